@@ -2,9 +2,11 @@
 // record set ("Open", "High", "Low", "Close", "Volume") or a named intermediate result.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "com/ComPtr.h"
+#include "core/Indicator.h"
 #include "indikon/_RecordSet.h"
 
 namespace indikon {
@@ -15,10 +17,12 @@ public:
     // raised as the record set reported it.
     PriceColumn(_RecordSet* records, std::u16string_view name);
 
-    double at(int row) const;
+    double at(int row) const { return series_ ? series_->at(row) : Series(field_.get()).at(row); }
 
 private:
     com::ComPtr<_Field> field_;
+    // Empty when the record set handed out no field: reading then fails as Series reports it.
+    std::optional<Series> series_;
 };
 
 }  // namespace indikon
