@@ -36,11 +36,15 @@ protected:
     static constexpr int kReversalEdit = 505;
     static constexpr int kBreakDaysEdit = 508;
 
-    enum class PageAnswer { ApplyThenCancel, Ok, Cancel };
+    // The frame's buttons, or a key on the page: Escape cancels the frame, Enter presses its OK.
+    enum class PageAnswer { ApplyThenCancel, Ok, Cancel, Escape, Enter };
+    static constexpr int kPageAnswers = 5;
     static const char* answerName(PageAnswer answer) {
-        return answer == PageAnswer::ApplyThenCancel ? "apply, cancel"
-               : answer == PageAnswer::Ok            ? "ok"
-                                                     : "cancel";
+        static const char* const kNames[] = {"apply, cancel", "ok", "cancel", "escape", "enter"};
+        return kNames[static_cast<int>(answer)];
+    }
+    static bool cancels(PageAnswer answer) {
+        return answer == PageAnswer::Cancel || answer == PageAnswer::Escape;
     }
 
     // The user's keys over the whole text of the edit.
@@ -83,7 +87,16 @@ protected:
                     trouble = "Apply is not enabled after the edit";
                 frame->button(ui::ID_APPLY_NOW)->click();
             }
-            frame->button(answer == PageAnswer::Ok ? 1 : 2)->click();
+            if (answer == PageAnswer::Escape || answer == PageAnswer::Enter) {
+                QWidget* focus = page->focusWidget() != nullptr ? page->focusWidget() : page;
+                const int key = answer == PageAnswer::Escape ? Qt::Key_Escape : Qt::Key_Return;
+                QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(focus, &down);
+                QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+                QApplication::sendEvent(focus, &up);
+            } else {
+                frame->button(answer == PageAnswer::Ok ? 1 : 2)->click();
+            }
             if (frame->isVisible()) {
                 trouble = "the frame stays open after " + std::string(answerName(answer));
                 frame->reject();
@@ -99,14 +112,14 @@ protected:
     std::string editChartProperties(Rng& rng) {
         LONG type = -1;
         chart().get_ChartType(&type);
-        const auto answer = static_cast<PageAnswer>(pick(rng, 3));
+        const auto answer = static_cast<PageAnswer>(pick(rng, kPageAnswers));
         return type == kAnalyticalType ? editAveragePeriods(rng, answer)
                                        : editSpecialChartPage(rng, type, answer);
     }
 
     // The user chooses a simple moving average on the studies page (one the chart shows, when it shows
     // one), types its Periods anew and answers the frame: after Apply or OK the study takes them and
-    // its line is the mean of that many closes; after Cancel alone it keeps its own.
+    // its line is the mean of that many closes; after Cancel or Escape alone it keeps its own.
     std::string editAveragePeriods(Rng& rng, PageAnswer answer) {
         using frame::chart::Study;
         static constexpr Study kAverages[] = {Study::SimpleMA10, Study::SimpleMA50, Study::SimpleMA200};
@@ -144,8 +157,7 @@ protected:
         count("properties");
         EXPECT_EQ(trouble, "") << detail;
         const int after = studies.get16(study, frame::chart::kStudyPeriods, -1);
-        EXPECT_EQ(after, answer == PageAnswer::Cancel ? before : typed)
-            << "the study's Periods after " << detail;
+        EXPECT_EQ(after, cancels(answer) ? before : typed) << "the study's Periods after " << detail;
         const LONG series = studies.get16(study, frame::chart::kStudySeriesIndex, -1);
         if (studies.get16(study, frame::chart::kStudyVisible, 0) != 0 && series >= 0)
             expectMovingAverage(series, after);
@@ -200,7 +212,8 @@ protected:
 
     // The user types a new box size (per cent of the first close), reversal or lines to break on the
     // special chart's page and answers the frame: the chart type holds the typed value after Apply or
-    // OK, its own after Cancel alone. The figure it then draws is judged by the checks after the step.
+    // OK (or Enter), its own after Cancel or Escape alone. The figure it then draws is judged by the checks
+    // after the step.
     std::string editSpecialChartPage(Rng& rng, LONG type, PageAnswer answer) {
         struct Page {
             LONG type;
@@ -237,7 +250,7 @@ protected:
         std::snprintf(detail, sizeof detail, "%s %g to %d, %s", page.name, before, typed, answerName(answer));
         count("special-page");
         EXPECT_EQ(trouble, "") << detail;
-        EXPECT_EQ(specialSetting(type, page.edit), answer == PageAnswer::Cancel ? before : typed)
+        EXPECT_EQ(specialSetting(type, page.edit), cancels(answer) ? before : typed)
             << "the chart type's " << detail;
         return detail;
     }
@@ -410,66 +423,6 @@ protected:
         return shown == threeDecimals(value) || shown == threeDecimals(value * (1 + 1e-12)) ||
                shown == threeDecimals(value * (1 - 1e-12));
     }
-    struct EditorRow {
-        std::string iso;                     // the point's date: the day, a week's Thursday, a month's 15th
-        double values[5] = {0, 0, 0, 0, 0};  // open, high, low, close, volume
-    };
-    // The charted company's rows from the period's start on, grouped as the chart's interval groups
-    // them (Sunday to Saturday, dated on the Thursday; a month, dated on its 15th): the first open, the
-    // highest high, the lowest low, the last close and the sum of the volumes, each day's prices divided
-    // and its volume multiplied by the ratios of the later splits of the period when adjustment is on.
-    // An index's volume is its day's amount traded, but the sum of its shares by week and month.
-    std::vector<EditorRow> editorModel() {
-        using namespace std::chrono;
-        const std::int32_t company = chartedCompany();
-        const frame::frmMain::ChartChoices& choices = chartWindow().chartChoices();
-        const std::string start = periodStart();
-        std::vector<std::pair<std::string, double>> splits;
-        if (choices.adjusted != 0)
-            for (
-                db::RowSet rows = database().query(
-                    R"(SELECT substr("SPLITDATE", 1, 10), "Ratio" FROM "Split" WHERE "COMPANYID" = ? AND "isDELETED" = 0)",
-                    {company});
-                !rows.eof(); rows.moveNext())
-                if (rows.textOrEmpty(0) >= start)
-                    splits.emplace_back(rows.textOrEmpty(0), rows.real(1));
-        db::RowSet kind = database().query(R"(SELECT "IS_INDEX" FROM "Company" WHERE "ID" = ?)", {company});
-        const bool index = !kind.eof() && kind.int32(0) != 0;
-        std::vector<EditorRow> model;
-        for (
-            db::RowSet rows = database().query(
-                R"(SELECT substr("DATE", 1, 10), "OpeningPrice", "MaxPrice", "MinPrice", "ClosingPrice", "TotalShares", "TotalAmount" FROM )" +
-                    dailyTable(company) +
-                    R"( WHERE "COMPANYID" = ? AND "isDELETED" = 0 AND substr("DATE", 1, 10) >= ? ORDER BY "DATE")",
-                {company, start});
-            !rows.eof(); rows.moveNext()) {
-            const std::string day = rows.textOrEmpty(0);
-            double factor = 1;
-            for (const auto& [date, ratio] : splits)
-                if (day < date)
-                    factor *= ratio;
-            const sys_days date =
-                sys_days(year{1899} / December / 30) + days(static_cast<int>(oleDateOf(day)));
-            std::string iso = day;
-            if (choices.interval == 1)
-                iso = isoDate(oleDateOf(day) - weekday(date).c_encoding() + 4);
-            else if (choices.interval == 2)
-                iso = day.substr(0, 8) + "15";
-            const double open = rows.real(1) / factor, high = rows.real(2) / factor,
-                         low = rows.real(3) / factor, close = rows.real(4) / factor,
-                         volume = index && choices.interval == 0 ? rows.real(6) : rows.real(5) * factor;
-            if (model.empty() || model.back().iso != iso) {
-                model.push_back({iso, {open, high, low, close, volume}});
-                continue;
-            }
-            double* v = model.back().values;
-            v[1] = std::max(v[1], high);
-            v[2] = std::min(v[2], low);
-            v[3] = close;
-            v[4] += volume;
-        }
-        return model;
-    }
 
     static constexpr const char* kDataEditorKey = "frmDataEditor";
     // The chart bar's Data Editor button, which shows the editor while it is down.
@@ -542,9 +495,9 @@ protected:
     // Every listed row against the model, by its date; the count against the model and the chart's
     // points with a close; the order against the column clicked. Returns the rows compared.
     int checkDataEditor(QTreeWidget& list, int column, bool ascending) {
-        const std::vector<EditorRow> model = editorModel();
-        std::map<std::string, const EditorRow*> byDate;
-        for (const EditorRow& row : model)
+        const std::vector<Period> model = chartedPeriods();
+        std::map<std::string, const Period*> byDate;
+        for (const Period& row : model)
             byDate[shownDate(row.iso)] = &row;
         const std::string where = "company " + std::to_string(chartedCompany()) + ", interval " +
                                   std::to_string(chartWindow().chartChoices().interval) + ", adjusted " +
@@ -563,7 +516,7 @@ protected:
                 << "the editor's rows against the chart's trading points";
         }
         static const char* const kColumns[] = {"open", "high", "low", "close", "volume"};
-        std::vector<const EditorRow*> listed;
+        std::vector<const Period*> listed;
         std::string wrong;
         for (int i = 0; i < list.topLevelItemCount() && wrong.size() < 600; ++i) {
             const QTreeWidgetItem* item = list.topLevelItem(i);

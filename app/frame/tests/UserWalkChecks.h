@@ -1,7 +1,8 @@
-// The checks of the user walk: what the database holds, read by the test itself, and what the chart
-// of the assembled program must show after every step (the price figure between each sampled day's
-// high and low, drawn study panes, a special chart's figure, Chart Values and the tip against the
-// database, date labels that neither overlap nor leave the chart).
+// The checks of the user walk: what the chart of the assembled program must show after every step
+// (the price figure between each sampled day's high and low, study panes drawn at every sampled
+// point, the Parabolic SAR, the RSI and the index overlays against the walk's own computation from the
+// database, the special charts' elements counted, Chart Values and the tip against the database,
+// date labels that neither overlap nor leave the chart).
 #pragma once
 
 #include <QApplication>
@@ -24,9 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "AssembledProgramFixture.h"
-#include "dravik/ChartTypeInterfaces.h"
+#include "UserWalkModels.h"
 #include "frame/chart/DrawingHandles.h"
+#include "frame/chart/ExtensionCalls.h"
 #include "frame/data/DataWindowsWiring.h"
 #include "frame/data/frmData.h"
 #include "gdi/DeviceContext.h"
@@ -38,237 +39,15 @@ namespace userwalk {
 
 using com::LONG;
 
-constexpr LONG kAnalyticalType = korvel::kFirstExtensionGalleryType + 4;
 constexpr com::SHORT kCloseLineDisplay = 0;
 constexpr com::SHORT kCandlestickDisplay = 3;
 // Columns either side of a point where a dashed close line must show: a line leaves out its end
 // pixel, and a dash's gap is 6 pixels, so the first or last point of the line, with the line on one
 // side only, may show it no nearer.
 constexpr LONG kCloseReach = 7;
-constexpr LONG kPointFigureType = korvel::kFirstExtensionGalleryType + 0;
-constexpr LONG kRenkoType = korvel::kFirstExtensionGalleryType + 1;
-constexpr LONG kKagiType = korvel::kFirstExtensionGalleryType + 2;
-constexpr LONG kThreeLineBreakType = korvel::kFirstExtensionGalleryType + 3;
 
-// One market row as the database holds it, read by the test itself.
-struct DayPrices {
-    double open = 0, high = 0, low = 0, close = 0;
-};
-
-// OLE automation date (days since 30 Dec 1899) to "YYYY-MM-DD".
-inline std::string isoDate(double oleDate) {
-    using namespace std::chrono;
-    const sys_days day = sys_days(year{1899} / December / 30) + days(static_cast<int>(std::floor(oleDate)));
-    const year_month_day ymd(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-    return text;
-}
-
-// "YYYY-MM-DD" to an OLE automation date.
-inline double oleDateOf(const std::string& iso) {
-    using namespace std::chrono;
-    const year_month_day ymd{year{std::stoi(iso.substr(0, 4))}, month{unsigned(std::stoi(iso.substr(5, 2)))},
-                             day{unsigned(std::stoi(iso.substr(8, 2)))}};
-    return static_cast<double>((sys_days(ymd) - sys_days(year{1899} / December / 30)).count());
-}
-
-// "3 Oct 2024" for "2024-10-03", as the chart's tips and values window write a date.
-inline std::string shownDate(const std::string& iso) {
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const int month = std::stoi(iso.substr(5, 2));
-    return std::to_string(std::stoi(iso.substr(8, 2))) + " " + kMonths[month - 1] + " " + iso.substr(0, 4);
-}
-
-class UserWalkChecks : public AssembledProgramTest {
+class UserWalkChecks : public UserWalkModels {
 protected:
-    // --- What the database holds ---------------------------------------------------------------
-
-    void readCompanies() {
-        db::RowSet rows = database().query(
-            R"(SELECT "ID", "TICKER" FROM "Company" WHERE "IS_INDEX" = 0 AND "MARKET_ID" = 1 ORDER BY "ID")",
-            {});
-        for (; !rows.eof(); rows.moveNext())
-            m_companies.emplace_back(static_cast<std::int32_t>(rows.int32(0)), *rows.text(1));
-        ASSERT_GT(m_companies.size(), 4u);
-    }
-    std::int32_t chartedCompany() {
-        com::Bstr id;
-        EXPECT_EQ(chart().get_ChartCompanyID(&id), com::S_OK);
-        return std::atoi(id.toUtf8().c_str());
-    }
-    std::int32_t marketOf(std::int32_t company) {
-        db::RowSet rows = database().query(R"(SELECT "MARKET_ID" FROM "Company" WHERE "ID" = ?)", {company});
-        return rows.eof() ? 1 : rows.int32(0);
-    }
-    std::string dailyTable(std::int32_t company) {
-        return "\"MARKETDAILY" + std::to_string(marketOf(company)) + "\"";
-    }
-    DayPrices lastDay(std::int32_t company) {
-        db::RowSet rows = database().query(
-            R"(SELECT "OpeningPrice", "MaxPrice", "MinPrice", "ClosingPrice" FROM )" + dailyTable(company) +
-                R"( WHERE "COMPANYID" = ? AND "isDELETED" = 0 ORDER BY "DATE" DESC LIMIT 1)",
-            {company});
-        return rows.eof() ? DayPrices{10, 10, 10, 10}
-                          : DayPrices{rows.real(0), rows.real(1), rows.real(2), rows.real(3)};
-    }
-    // The first day of the chosen period, counted back from the last day of the company's market.
-    std::string periodStart() {
-        const std::int32_t market = marketOf(chartedCompany());
-        db::RowSet rows =
-            database().query(R"(SELECT MAX("DATE") FROM "MARKETDAILY)" + std::to_string(market) + "\"", {});
-        const std::string last = rows.textOrEmpty(0);
-        if (last.size() < 10)
-            return "1899-12-30";
-        using namespace std::chrono;
-        const year_month_day day{year{std::stoi(last.substr(0, 4))},
-                                 month{unsigned(std::stoi(last.substr(5, 2)))},
-                                 std::chrono::day{unsigned(std::stoi(last.substr(8, 2)))}};
-        const auto back = [&](months by) {
-            const year_month shifted = year_month(day.year(), day.month()) - by;
-            const year_month_day_last end(shifted.year(), month_day_last(shifted.month()));
-            return year_month_day(shifted.year(), shifted.month(), std::min(day.day(), end.day()));
-        };
-        static const int kMonthsBack[] = {1, 3, 6, 0, 12, 24, 36, 60, 120};
-        const int period = chartWindow().chartChoices().period;
-        year_month_day start{year{1979}, November, std::chrono::day{1}};
-        if (period == 3)
-            start = year_month_day(day.year(), January, std::chrono::day{1});
-        else if (period >= 0 && period < 9)
-            start = back(months(kMonthsBack[period]));
-        char text[16];
-        std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(start.year()),
-                      static_cast<unsigned>(start.month()), static_cast<unsigned>(start.day()));
-        return text;
-    }
-    int daysTradedSince(std::int32_t company, const std::string& start) {
-        db::RowSet rows = database().query(
-            "SELECT COUNT(*) FROM " + dailyTable(company) + R"( WHERE "COMPANYID" = ? AND "DATE" >= ?)",
-            {company, start});
-        return rows.int32(0);
-    }
-    // A special chart type's box, brick or reversal as the chart type holds it now (the user may have
-    // changed it on its page): its size and whether it is per cent of the first close. None for Three
-    // Line Break, whose first line needs no box.
-    struct FirstBox {
-        double size = 0;
-        bool percent = true;
-    };
-    std::optional<FirstBox> firstBoxOf(LONG type) {
-        FirstBox box;
-        com::VARIANT_BOOL percent = com::VARIANT_TRUE;
-        if (com::ComPtr<dravik::IPointFigure> figure;
-            type == kPointFigureType && extension().get_PointAndFigure(figure.put()) == com::S_OK) {
-            figure->get_BoxSize(&box.size);
-            figure->get_PercentualBox(&percent);
-        } else if (com::ComPtr<dravik::IRenko> renko;
-                   type == kRenkoType && extension().get_Renko(renko.put()) == com::S_OK) {
-            renko->get_BoxSize(&box.size);
-            renko->get_PercentualBox(&percent);
-        } else if (com::ComPtr<dravik::IKagi> kagi;
-                   type == kKagiType && extension().get_Kagi(kagi.put()) == com::S_OK) {
-            kagi->get_ReversalAmount(&box.size);
-            kagi->get_Percentual(&percent);
-        } else {
-            return std::nullopt;
-        }
-        box.percent = percent != com::VARIANT_FALSE;
-        return box;
-    }
-
-    // The first charted close (of the chart's interval, adjusted or not, from the database) that moved
-    // from the first close by a whole first box (any move for Three Line Break, which needs none):
-    // there a special chart has its first element. Empty when none did.
-    std::string firstMoveOfTheClose(LONG type) {
-        const std::optional<FirstBox> unit = firstBoxOf(type);
-        const std::int32_t company = chartedCompany();
-        const frame::frmMain::ChartChoices& choices = chartWindow().chartChoices();
-        std::optional<double> first;
-        for (
-            db::RowSet rows = database().query(
-                R"(SELECT DISTINCT substr("DATE", 1, 10) FROM )" + dailyTable(company) +
-                    R"( WHERE "COMPANYID" = ? AND "isDELETED" = 0 AND substr("DATE", 1, 10) >= ? ORDER BY 1)",
-                {company, periodStart()});
-            !rows.eof(); rows.moveNext()) {
-            const std::string day = rows.textOrEmpty(0);
-            const std::optional<DayPrices> group =
-                groupPrices(company, oleDateOf(day), choices.interval, choices.adjusted != 0);
-            if (!group)
-                continue;
-            if (!first) {
-                first = group->close;
-                continue;
-            }
-            const double move = std::abs(group->close - *first);
-            const double box = unit && unit->percent ? unit->size * *first * 0.01 : unit ? unit->size : 0;
-            if (!unit ? move != 0 : std::trunc(move / box) != 0)
-                return "the close moved from " + std::to_string(*first) + " to " +
-                       std::to_string(group->close) + " by " + day;
-        }
-        return "";
-    }
-
-    // The company's rows of the chart's group holding `date` (daily: the day; weekly: its Sunday to
-    // Saturday; monthly: its month) from the period's start on: the first open, the highest high, the
-    // lowest low, the last close, each day divided by the ratios of the splits of the charted period
-    // after it when adjustment is on. Empty when the group has no row.
-    std::optional<DayPrices> groupPrices(std::int32_t company, double oleDate, int interval, bool adjusted) {
-        using namespace std::chrono;
-        const sys_days day =
-            sys_days(year{1899} / December / 30) + days(static_cast<int>(std::floor(oleDate)));
-        sys_days from = day, to = day;
-        if (interval == 1) {
-            from = day - days(weekday(day).c_encoding());
-            to = from + days(6);
-        } else if (interval == 2) {
-            const year_month_day ymd(day);
-            from = sys_days(ymd.year() / ymd.month() / 1);
-            to = sys_days(year_month_day_last(ymd.year(), month_day_last(ymd.month())));
-        }
-        const auto iso = [](sys_days d) {
-            return isoDate(static_cast<double>((d - sys_days(year{1899} / December / 30)).count()));
-        };
-        const std::string start = std::max(iso(from), periodStart());
-        db::RowSet last =
-            database().query(R"(SELECT MAX(substr("DATE", 1, 10)) FROM )" + dailyTable(company), {});
-        const std::string end = last.textOrEmpty(0);
-        std::vector<std::pair<std::string, double>> splits;
-        if (adjusted)
-            for (
-                db::RowSet rows = database().query(
-                    R"(SELECT substr("SPLITDATE", 1, 10), "Ratio" FROM "Split" WHERE "COMPANYID" = ? AND "isDELETED" = 0)",
-                    {company});
-                !rows.eof(); rows.moveNext())
-                if (rows.textOrEmpty(0) >= periodStart() && rows.textOrEmpty(0) <= end)
-                    splits.emplace_back(rows.textOrEmpty(0), rows.real(1));
-        std::optional<DayPrices> group;
-        for (
-            db::RowSet rows = database().query(
-                R"(SELECT substr("DATE", 1, 10), "OpeningPrice", "MaxPrice", "MinPrice", "ClosingPrice" FROM )" +
-                    dailyTable(company) +
-                    R"( WHERE "COMPANYID" = ? AND "isDELETED" = 0 AND substr("DATE", 1, 10) BETWEEN ? AND ?)"
-                    R"( ORDER BY "DATE")",
-                {company, start, iso(to)});
-            !rows.eof(); rows.moveNext()) {
-            double factor = 1;
-            for (const auto& [date, ratio] : splits)
-                if (rows.textOrEmpty(0) < date)
-                    factor *= ratio;
-            const DayPrices d{rows.real(1) / factor, rows.real(2) / factor, rows.real(3) / factor,
-                              rows.real(4) / factor};
-            if (!group) {
-                group = d;
-                continue;
-            }
-            group->high = std::max(group->high, d.high);
-            group->low = std::min(group->low, d.low);
-            group->close = d.close;
-        }
-        return group;
-    }
-
     // --- What the chart must show after every step -----------------------------------------------
 
     // What the user sees of the chart: the canvas as it paints itself on screen.
@@ -306,11 +85,12 @@ protected:
         checkDateAxis(image);
         checkChartFillsItsWindow();
         if (type != kAnalyticalType) {
-            checkFigureDrawn(image);
+            checkFigureDrawn(image, type);
             return;
         }
         checkPriceFigure(image);
         checkStudyPanes(image);
+        checkComputedSeries();
         checkValuesAgainstDatabase();
     }
 
@@ -575,21 +355,35 @@ protected:
                 columns += shown ? 1 : 0;
                 covered += !shown && under ? 1 : 0;
             }
-            EXPECT_GT(columns, (last - first - covered) / 2)
-                << "display " << display << ": the price figure is not drawn";
+            // Where lines cover all but a column or two, nothing is left to see.
+            if (last - first - covered > 2) {
+                EXPECT_GT(columns, (last - first - covered) / 2)
+                    << "display " << display << ": the price figure is not drawn";
+            }
             count("price");
             return;
         }
         // A point on the plot's edge shows half its bar, clipped at its centre.
         const auto inside = [&](LONG x) { return x > area.left + 1 && x < area.right - 2; };
-        // A close line along a grid line of its own colour cannot be told from the grid.
+        // A figure along a grid line of its own colour cannot be told from the grid: a close line that
+        // meets one, a bar or candle whose every row lies on one (a one-row bar on its grid line).
+        const auto nearItsGrid = [&](LONG row) {
+            return std::any_of(m_gridRows.begin(), m_gridRows.end(), [&](const auto& line) {
+                return std::abs(line.first - row) <= 1 &&
+                       std::find(colours.begin(), colours.end(), line.second) != colours.end();
+            });
+        };
         const auto alongItsGrid = [&](LONG top, LONG bottom) {
-            return display == kCloseLineDisplay &&
-                   std::any_of(m_gridRows.begin(), m_gridRows.end(), [&](const auto& line) {
-                       return line.first >= std::min(top, bottom) - 1 &&
-                              line.first <= std::max(top, bottom) + 1 &&
-                              std::find(colours.begin(), colours.end(), line.second) != colours.end();
-                   });
+            if (display != kCloseLineDisplay) {
+                for (LONG row = std::min(top, bottom); row <= std::max(top, bottom); ++row)
+                    if (!nearItsGrid(row))
+                        return false;
+                return true;
+            }
+            for (LONG row = std::min(top, bottom); row <= std::max(top, bottom); ++row)
+                if (nearItsGrid(row))
+                    return true;
+            return false;
         };
         const auto drawings = drawnLines();
         const auto usable = [&](LONG point) {
@@ -625,8 +419,8 @@ protected:
             ADD_FAILURE() << "the last period with trades, point " << lastPoint << ", has no close";
     }
 
-    // Every shown series off the price axis is drawn in its pane: at sampled points with a value, away
-    // from the legend box, a pixel of its colour lies within two pixels of where the value maps.
+    // Every shown series off the price axis is drawn in its pane: at every sampled point with a value,
+    // away from the legend box, a pixel of its colour lies within a pixel of where the value maps.
     void checkStudyPanes(const QImage& image) {
         LONG count_ = 0;
         ASSERT_EQ(chart().get_SeriesCount(&count_), com::S_OK);
@@ -651,27 +445,141 @@ protected:
                                      static_cast<com::SHORT>(axis));
                 return std::pair{x, y};
             };
+            const korvel::KvlRect plot = chartObject().model().plotRect();
+            // A line along the plot's bottom edge is clipped away with it, one along a grid line of its
+            // pane's colours cannot be told from it, and a bar of a value at 0 has no height.
+            const auto hidden = [&](LONG point, LONG y) {
+                LONG zeroX = 0, zero = -10;
+                chart().ValueToPixel(point + 1.0, 0, &zeroX, &zero, static_cast<com::SHORT>(axis));
+                return y >= plot.bottom - 2 || std::abs(y - zero) <= 1 ||
+                       std::any_of(m_gridRows.begin(), m_gridRows.end(), [&](const auto& line) {
+                           return std::abs(line.first - y) <= 1 &&
+                                  std::find(pane.begin(), pane.end(), line.second) != pane.end();
+                       });
+            };
             const std::vector<LONG> chosen = spread(points, [&](LONG point) {
                 const auto [x, y] = pixelOf(point);
-                return x >= 0 && !underLegend(x, y - 2, y + 2);
+                return x > plot.left + 1 && x < plot.right - 2 && !hidden(point, y) &&
+                       !underLegend(x, y - 2, y + 2);
             });
-            if (chosen.empty())
-                continue;
-            bool drawn = false;
-            std::string aimed;
+            std::string missing;
             for (const LONG point : chosen) {
                 const auto [x, y] = pixelOf(point);
-                drawn = drawn || colourBetween(image, x, y - 1, y + 1, pane);
-                aimed += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                count("study");
+                if (!colourBetween(image, x, y - 1, y + 1, pane))
+                    missing += " point " + std::to_string(point) + " (" + std::to_string(x) + ", " +
+                               std::to_string(y) + ")";
             }
-            count("study");
-            EXPECT_TRUE(drawn) << "series " << series << " (axis " << axis << ", colour " << std::hex << c
-                               << std::dec << ") has no pixels in its pane at" << aimed;
+            EXPECT_EQ(missing, "") << "series " << series << " (axis " << axis << ", colour " << std::hex << c
+                                   << std::dec << ") has no pixels in its pane at" << missing;
         }
     }
 
-    // A special chart type draws its figure: the plot holds pixels other than its colour and the grid's.
-    void checkFigureDrawn(const QImage& image) {
+    // The chart's trading points (those with a close), in order: one for each of the database's
+    // periods, the newest with the newest period's prices.
+    std::vector<LONG> tradingPoints(const std::vector<Period>& periods) {
+        const Prices p = prices();
+        std::vector<LONG> points;
+        for (LONG point = 0; point < chartObject().model().pointCount(); ++point)
+            if (value(p.close, point))
+                points.push_back(point);
+        count("periods");
+        EXPECT_EQ(points.size(), periods.size())
+            << "the chart's trading points against the database's "
+            << "periods, the newest " << (periods.empty() ? "none" : periods.back().iso);
+        if (points.empty() || points.size() != periods.size())
+            return {};
+        const LONG newest = points.back();
+        const LONG series[] = {p.open, p.high, p.low, p.close};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(value(series[i], newest).value_or(-1), periods.back().values[i],
+                        1e-9 * std::abs(periods.back().values[i]) + 1e-9)
+                << "price " << i << " of the newest period, " << periods.back().iso << ", interval "
+                << chartWindow().chartChoices().interval;
+        return points;
+    }
+
+    // The Parabolic SAR and the relative strength index the program computes for the chart, where shown,
+    // against the walk's own computation from the database's periods; the sector and general index
+    // overlays, where shown, against the database's index closes, the newest period included.
+    void checkComputedSeries() {
+        const std::vector<Period> periods = chartedPeriods();
+        const std::vector<LONG> points = tradingPoints(periods);
+        if (points.empty())
+            return;
+        frame::chart::ExtensionStudySlots studies(&extension());
+        const auto shownSeries = [&](frame::chart::Study study) -> LONG {
+            const LONG series = studies.get16(study, frame::chart::kStudySeriesIndex, -1);
+            return studies.get16(study, frame::chart::kStudyVisible, 0) != 0 && series >= 0 && visible(series)
+                       ? series
+                       : -1;
+        };
+        const auto column = [&](int at) {
+            std::vector<double> values;
+            for (const Period& period : periods)
+                values.push_back(period.values[at]);
+            return values;
+        };
+        const auto compare = [&](const char* what, LONG series,
+                                 const std::vector<std::optional<double>>& model) {
+            if (series < 0)
+                return;
+            std::string wrong;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                // The program leaves a point its value computes as 0.
+                if (!model[i] || *model[i] == 0)
+                    continue;
+                count(what);
+                const std::optional<double> shown = value(series, points[i]);
+                if ((!shown || std::abs(*shown - *model[i]) > 1e-6 * std::max(1.0, std::abs(*model[i]))) &&
+                    wrong.size() < 300)
+                    wrong += " " + periods[i].iso + " shows " + (shown ? std::to_string(*shown) : "nothing") +
+                             " for " + std::to_string(*model[i]) + ";";
+            }
+            EXPECT_EQ(wrong, "") << what << " (series " << series << ") against the database's periods";
+        };
+        using frame::chart::Study;
+        compare("sar", shownSeries(Study::CUSTOM4),
+                ParabolicSar(column(1), column(2),
+                             studies.get16(Study::CUSTOM4, frame::chart::kStudyPeriods, 2) / 100.0, 0.2));
+        // The source price: -4 open, -3 high, -2 low, else the close.
+        const int source = studies.get16(Study::RSI, frame::chart::kStudyWorkSeries, 0);
+        compare("rsi", shownSeries(Study::RSI),
+                RelativeStrength(column(source >= -4 && source <= -2 ? source + 4 : 3),
+                                 studies.get16(Study::RSI, frame::chart::kStudyPeriods, 14)));
+        for (const bool sector : {true, false}) {
+            std::vector<std::optional<double>> closes;
+            for (const Period& period : periods)
+                closes.push_back(sector ? period.sector : period.general);
+            compare("overlay", shownSeries(sector ? Study::USER1 : Study::USER2), closes);
+        }
+    }
+
+    // A Renko chart's bricks and a Three Line Break chart's lines, one a point, are as many as the
+    // walk's own model lays on the charted closes; the other special charts draw their figure: the plot
+    // holds pixels other than its colour and the grid's.
+    void checkFigureDrawn(const QImage& image, LONG type) {
+        if (type == kRenkoType || type == kThreeLineBreakType) {
+            std::vector<double> closes;
+            for (const Period& period : chartedPeriods())
+                closes.push_back(period.values[3]);
+            int lines = -1;
+            if (com::ComPtr<dravik::IRenko> renko;
+                type == kRenkoType && extension().get_Renko(renko.put()) == com::S_OK) {
+                const std::optional<FirstBox> box = firstBoxOf(type);
+                lines = RenkoBricks(closes, box->size, box->percent);
+            } else if (com::ComPtr<dravik::IThreeLineBreak> breaks;
+                       extension().get_ThreeLineBreak(breaks.put()) == com::S_OK) {
+                com::SHORT days = 0;
+                breaks->get_BreakDays(&days);
+                lines = ThreeLineBreakLines(closes, days);
+            }
+            count("figure");
+            EXPECT_EQ(chartObject().model().pointCount(), lines)
+                << (type == kRenkoType ? "Renko's bricks" : "Three Line Break's lines") << " against "
+                << closes.size() << " charted closes";
+            return;
+        }
         const korvel::KvlRect plot = chartObject().model().plotRect();
         const gdi::COLORREF back = background();
         int figure = 0;
@@ -820,7 +728,6 @@ protected:
 
     std::map<std::string, int> m_counts;
     std::vector<std::pair<LONG, gdi::COLORREF>> m_gridRows, m_gridColumns;
-    std::vector<std::pair<std::int32_t, std::string>> m_companies;
     QImage m_lastPicture;
 };
 

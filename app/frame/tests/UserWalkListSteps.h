@@ -322,30 +322,40 @@ protected:
             return std::nullopt;
         return DayPrices{rows.real(0), rows.real(1), rows.real(2), rows.real(3)};
     }
-    // A daily analytical chart shows the day a step brought at once, as its last point with prices
-    // (blank points may follow), with the prices the database holds for it.
-    void expectDayShown(const char* check, const std::string& iso, const DayPrices& stored) {
+    // An analytical chart shows the day a step brought in its newest period with prices (blank points
+    // may follow): the day itself, or the week or month that holds it, with the prices the database
+    // holds for that period.
+    void expectDayShown(const char* check, const std::string& iso) {
         LONG type = -1;
         chart().get_ChartType(&type);
-        if (type != kAnalyticalType || chartWindow().chartChoices().interval != 0)
+        if (type != kAnalyticalType)
             return;
         count(check);
         const Prices p = prices();
         LONG last = chartObject().model().pointCount() - 1;
         while (last >= 0 && !value(p.close, last))
             --last;
+        const int interval = chartWindow().chartChoices().interval;
+        const std::string period = periodDate(iso, interval);
         double date = 0;
-        if (last < 0 || chartObject().model().xValue(last, &date) != com::S_OK || isoDate(date) != iso) {
-            ADD_FAILURE() << "the chart's last day is " << (last < 0 ? "none" : isoDate(date))
-                          << ", not the new " << iso;
+        if (last < 0 || chartObject().model().xValue(last, &date) != com::S_OK || isoDate(date) != period) {
+            ADD_FAILURE() << "the chart's newest period is " << (last < 0 ? "none" : isoDate(date))
+                          << ", not " << period << " of the new " << iso << ", interval " << interval;
+            return;
+        }
+        const std::optional<DayPrices> group = groupPrices(chartedCompany(), oleDateOf(iso), interval,
+                                                           chartWindow().chartChoices().adjusted != 0);
+        if (!group) {
+            ADD_FAILURE() << "the database holds no period of " << iso;
             return;
         }
         const std::pair<LONG, double> shown[] = {
-            {p.open, stored.open}, {p.high, stored.high}, {p.low, stored.low}, {p.close, stored.close}};
+            {p.open, group->open}, {p.high, group->high}, {p.low, group->low}, {p.close, group->close}};
         for (const auto& [series, price] : shown) {
             if (series >= 0) {
-                EXPECT_NEAR(value(series, last).value_or(-1), price, 0.006)
-                    << "the new day " << iso << " in series " << series;
+                EXPECT_NEAR(value(series, last).value_or(-1), price, 1e-6 * std::abs(price))
+                    << "the period of the new day " << iso << " in series " << series << ", interval "
+                    << interval;
             }
         }
     }
@@ -434,6 +444,7 @@ protected:
             }
         }
         const std::size_t asked = m_script.questions().size();
+        const std::string chartBefore = chartData();
         m_script.answerFile({true, QString::fromStdString(file.string()), 1});
         if (bad < rows.size() && !emptyPrice)
             m_script.answerMessageBox(ui::IDOK);
@@ -478,9 +489,51 @@ protected:
                 last = &row;
             }
         }
-        if (last != nullptr)
-            expectDayShown("import-shown", last->day, last->prices);
+        // The import charts nothing: the chart shows what it showed until the company is charted anew.
+        EXPECT_EQ(chartData(), chartBefore) << "the chart changed with the import";
+        if (bad != 0 || !emptyPrice) {
+            if (m_pendingImport.company == 0)
+                m_chartedUpTo = isoDate(oleDateOf(rows.front().day) - 1);
+            m_pendingImport.company = company;
+            m_pendingImport.fill = chartWindow().chartFill()->Company;
+            if (last != nullptr)
+                m_pendingImport.day = last->day;
+        }
         return detail;
+    }
+    // What the chart holds: its type, its points' dates and values, and the range shown.
+    std::string chartData() {
+        LONG type = -1;
+        chart().get_ChartType(&type);
+        const auto range = chartObject().model().visibleRange(korvel::kXAxis);
+        std::string data = "type " + std::to_string(type) + ", shown " + std::to_string(range.first) +
+                           " to " + std::to_string(range.second) + ", points";
+        const Prices p = prices();
+        for (LONG point = 0; point < chartObject().model().pointCount(); ++point) {
+            double date = 0;
+            chartObject().model().xValue(point, &date);
+            data += " " + isoDate(date) + "/" + std::to_string(value(p.close, point).value_or(-1));
+        }
+        return data;
+    }
+    // After an import the chart shows the company as it was until a step charts it anew: the
+    // company the import was for, the newest day it brought for it, the fill that charted it then.
+    struct PendingImport {
+        std::int32_t company = 0;
+        std::string day;
+        std::weak_ptr<const tarnwick::clsCompany> fill;
+    };
+    PendingImport m_pendingImport;
+    // A step that charts the company anew with the database's rows shows the days an import brought.
+    void chartedAnew(bool rereads) {
+        const auto* fill = chartWindow().chartFill();
+        if (m_pendingImport.company == 0 || !rereads || fill == nullptr ||
+            (!m_pendingImport.fill.expired() && m_pendingImport.fill.lock() == fill->Company))
+            return;
+        m_chartedUpTo = "9999-12-31";
+        if (chartedCompany() == m_pendingImport.company && !m_pendingImport.day.empty())
+            expectDayShown("import-shown", m_pendingImport.day);
+        m_pendingImport = {};
     }
 };
 

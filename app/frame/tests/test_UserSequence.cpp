@@ -34,7 +34,7 @@
 
 #include "AssembledProgramFixture.h"
 #include "CommandActions.h"
-#include "UserWalkListSteps.h"
+#include "UserWalkDrawingSteps.h"
 #include "UserWalkModals.h"
 #include "appdata/MarketCollections.h"
 #include "dravik/Commands.h"
@@ -76,6 +76,11 @@ constexpr const char* kCheckKinds[] = {
     "update",
     "restart",
     "restart-look",
+    "drawings-kept",
+    "periods",
+    "sar",
+    "rsi",
+    "overlay",
     "properties",
     "study-periods",
     "special-page",
@@ -90,7 +95,7 @@ constexpr const char* kCheckKinds[] = {
     "data-editor-rows",
 };
 
-class UserSequenceTest : public UserWalkListSteps {
+class UserSequenceTest : public UserWalkDrawingSteps {
 protected:
     struct Command {
         const char* name;
@@ -150,7 +155,10 @@ protected:
                 noteTemplateLook(detail == "save");
             done.push_back(std::string(command->name) + (detail.empty() ? "" : " " + detail));
             processEvents();
+            chartedAnew(rereads(command->run));
             checkChart(done.back());
+            checkDrawingsKept(command->run == &UserSequenceTest::addOrRemoveDrawing ||
+                              command->run == &UserSequenceTest::pressKey);
             // Whatever the program traps it writes to its error log, where the user never looks.
             const std::string logged = errorLog();
             EXPECT_EQ(unexpectedErrors(logged.substr(std::min(logged.size(), loggedBefore.size())),
@@ -204,6 +212,18 @@ protected:
         return left;
     }
 
+    // The steps that chart the company anew from the database's rows (an interval or a template only
+    // groups again the rows last read).
+    static bool rereads(std::string (UserSequenceTest::*run)(Rng&)) {
+        static constexpr std::string (UserSequenceTest::*kRereading[])(Rng&) = {
+            &UserSequenceTest::chartBySymbol,    &UserSequenceTest::chartFromWatchList,
+            &UserSequenceTest::chartFromSearch,  &UserSequenceTest::choosePeriod,
+            &UserSequenceTest::toggleAdjustment, &UserSequenceTest::restart,
+            &UserSequenceTest::updateFromServer, &UserSequenceTest::editWatchList,
+        };
+        return std::find(std::begin(kRereading), std::end(kRereading), run) != std::end(kRereading);
+    }
+
     static const std::vector<Command>& commands() {
         static const std::vector<Command> table = {
             {"symbol", 4, &UserSequenceTest::chartBySymbol},
@@ -215,6 +235,7 @@ protected:
             {"zoom", 2, &UserSequenceTest::zoomIn},
             {"zoom-out", 2, &UserSequenceTest::zoomOut},
             {"grid-legend", 2, &UserSequenceTest::toggleGridOrLegend},
+            {"overlay", 2, &UserSequenceTest::toggleOverlay},
             {"period", 2, &UserSequenceTest::choosePeriod},
             {"interval", 2, &UserSequenceTest::chooseInterval},
             {"adjust", 2, &UserSequenceTest::toggleAdjustment},
@@ -346,6 +367,13 @@ protected:
         return std::to_string(id);
     }
 
+    // The chart settings' boxes of the sector and the general index, shown beside the prices.
+    std::string toggleOverlay(Rng& rng) {
+        const char* box = pick(rng, 2) == 0 ? "chkCatIndex" : "chkGeneralIndex";
+        settingsControl<QAbstractButton>(box)->click();
+        return box;
+    }
+
     std::string chooseFrom(const char* list, Rng& rng) {
         auto* combo = settingsControl<QComboBox>(list);
         const int index = static_cast<int>(pick(rng, static_cast<std::size_t>(combo->count())));
@@ -417,211 +445,6 @@ protected:
                 << "Grid from the axis menu changed nothing on screen";
         }
         return std::string(dateAxis ? "date" : "price") + (grid ? " grid" : "");
-    }
-
-    // The mouse on the canvas, with no button or with the left one.
-    void moveTo(QPoint at) { sendMouse(widget().canvas(), QEvent::MouseMove, at, Qt::NoButton); }
-    void drag(QPoint from, QPoint to) {
-        QWidget* canvas = widget().canvas();
-        moveTo(from);
-        sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
-        sendMouse(canvas, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-        sendMouse(canvas, QEvent::MouseMove, to, Qt::LeftButton);
-        sendMouse(canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton);
-        processEvents();
-    }
-    void press(Qt::Key key) {
-        QWidget* canvas = widget().canvas();
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &up);
-        processEvents();
-    }
-    QPoint pixel(double position, double price) {
-        LONG x = 0, y = 0;
-        EXPECT_EQ(chart().ValueToPixel(position, price, &x, &y, 0), com::S_OK);
-        return {static_cast<int>(x), static_cast<int>(y)};
-    }
-    // The point (0-based) whose position a pixel's column rounds to.
-    LONG pointAt(QPoint at) {
-        double position = 0, value = 0;
-        EXPECT_EQ(chart().PixelToValue(at.x(), at.y(), &position, &value, 0), com::S_OK);
-        return static_cast<LONG>(std::lround(position)) - 1;
-    }
-    // The chart position (1-based) of the point dated `date`; 0 when no point is.
-    double positionOf(double date) {
-        for (LONG point = 0; point < chartObject().model().pointCount(); ++point) {
-            double x = 0;
-            if (chartObject().model().xValue(point, &x) == com::S_OK && x == date)
-                return point + 1.0;
-        }
-        return 0;
-    }
-    double anchor(dravik::IDrawFeature& line, bool start) {
-        com::Bstr text;
-        EXPECT_EQ(start ? line.get_From(&text) : line.get_To(&text), com::S_OK);
-        const loc::LocaleInfo locale =
-            loc::LocaleRegistry::find(frame::chart::DrawingDateLocale(extension()));
-        return frame::chart::ReadAnchorDate(text.toUtf8(), locale, chart()).value_or(-1);
-    }
-    // A stored price is written as the price axis shows it: with the locale's group separators.
-    double price(dravik::IDrawFeature& line, bool start) {
-        com::Bstr text;
-        EXPECT_EQ(start ? line.get_FromPrice(&text) : line.get_ToPrice(&text), com::S_OK);
-        const loc::LocaleInfo locale =
-            loc::LocaleRegistry::find(frame::chart::DrawingDateLocale(extension()));
-        QString plain = QString::fromStdString(text.toUtf8());
-        if (!locale.thousandSeparator.empty())
-            plain.remove(QString::fromStdString(locale.thousandSeparator));
-        plain.replace(QString::fromStdString(locale.decimalSeparator), QStringLiteral("."));
-        bool ok = false;
-        const double value = plain.trimmed().toDouble(&ok);
-        EXPECT_TRUE(ok) << "the stored price \"" << text.toUtf8() << "\" is no number";
-        return value;
-    }
-    // A place on the line from `start` to `end` (chart positions and prices) where no other drawing's
-    // line passes within 8 pixels, off the legend box: there only this line lies under the mouse.
-    std::vector<std::pair<QPoint, QPoint>> drawnLines() override { return drawnLinesBut(-1, -1); }
-    std::vector<std::pair<QPoint, QPoint>> drawnLinesBut(LONG kind, com::SHORT index) {
-        std::vector<std::pair<QPoint, QPoint>> lines;
-        for (LONG k = 0; k <= 9; ++k)
-            for (com::SHORT i = 0; i < frame::chart::DrawingCount(extension(), k); ++i)
-                if (k != kind || i != index) {
-                    const auto other = frame::chart::DrawingAt(extension(), k, i);
-                    lines.emplace_back(pixel(positionOf(anchor(*other, true)), price(*other, true)),
-                                       pixel(positionOf(anchor(*other, false)), price(*other, false)));
-                }
-        return lines;
-    }
-    std::optional<QPoint> placeOfItsOwn(QPointF start, QPointF end, LONG kind, com::SHORT index) {
-        const std::vector<std::pair<QPoint, QPoint>> others = drawnLinesBut(kind, index);
-        constexpr int kApart = 8;
-        const auto clear = [&](QPoint at) {
-            for (const auto& [a, b] : others) {
-                const QRect box = QRect(a, b).normalized().adjusted(-kApart, -kApart, kApart, kApart);
-                const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-                const double away = length == 0 ? std::hypot(at.x() - a.x(), at.y() - a.y())
-                                                : std::fabs(double(b.x() - a.x()) * (at.y() - a.y()) -
-                                                            double(b.y() - a.y()) * (at.x() - a.x())) /
-                                                      length;
-                if (box.contains(at) && away <= kApart)
-                    return false;
-            }
-            return !underLegend(at.x(), at.y() - 3, at.y() + 3);
-        };
-        for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8})
-            if (const QPointF on = start + (end - start) * t; clear(pixel(on.x(), on.y())))
-                return pixel(on.x(), on.y());
-        return std::nullopt;
-    }
-    // A 7 x 7 selection handle, a black frame round a white inside, centred within a pixel of `at`.
-    static bool handleAt(const QImage& image, QPoint at) {
-        for (int cy = at.y() - 1; cy <= at.y() + 1; ++cy)
-            for (int cx = at.x() - 1; cx <= at.x() + 1; ++cx) {
-                bool all = cx >= 3 && cy >= 3 && cx + 3 < image.width() && cy + 3 < image.height();
-                for (int dy = -3; all && dy <= 3; ++dy)
-                    for (int dx = -3; all && dx <= 3; ++dx)
-                        all = image.pixel(cx + dx, cy + dy) ==
-                              (std::abs(dx) == 3 || std::abs(dy) == 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-                if (all)
-                    return true;
-            }
-        return false;
-    }
-
-    // A trend line placed with the mouse and its dialog confirmed, then hovered, selected, dragged five
-    // points on and deleted (or kept, half the time); or all of them removed from the drawing menu.
-    std::string addOrRemoveDrawing(Rng& rng) {
-        constexpr LONG kTrendKind = 9;
-        if (pick(rng, 3) == 0)
-            return triggerFinancial(dravik::ID_DELETEALL_TREND_LINE) ? "remove all"
-                                                                     : "remove all (not offered)";
-        LONG type = -1;
-        chart().get_ChartType(&type);
-        const Prices p = prices();
-        const std::vector<LONG> points = visiblePoints({p.high});
-        if (type != kAnalyticalType || points.size() < 30)
-            return "add (not an analytical chart of 30 points)";
-        const com::SHORT before = frame::chart::DrawingCount(extension(), kTrendKind);
-        if (!triggerFinancial(dravik::ID_NEW_TREND_LINE))
-            return "add (not offered)";
-        processEvents();
-        const auto [low, high] = chartObject().model().visibleRange(0);
-        const LONG from = points[points.size() / 5 + pick(rng, points.size() / 5)];
-        const LONG to = points[points.size() * 3 / 5 + pick(rng, points.size() / 5)];
-        const QPoint start = pixel(from + 1.0, low + (high - low) * 0.3);
-        const QPoint end = pixel(to + 1.0, low + (high - low) * 0.6);
-        int confirmed = 0;
-        {
-            const ModalAnswerer confirm([&] { return confirmDialog() && ++confirmed > 0; });
-            drag(start, end);
-        }
-        count("drawing");
-        EXPECT_EQ(confirmed, 1) << "the add dialog did not show";
-        EXPECT_EQ(frame::chart::DrawingCount(extension(), kTrendKind), before + 1) << "no line placed";
-        if (HasFailure())
-            return "add";
-        const auto line = frame::chart::DrawingAt(extension(), kTrendKind, before);
-        // The points of the pixels pressed on and let go on.
-        EXPECT_EQ(positionOf(anchor(*line, true)), pointAt(start) + 1.0)
-            << "the stored start is not the point pressed on";
-        EXPECT_EQ(positionOf(anchor(*line, false)), pointAt(end) + 1.0)
-            << "the stored end is not the point let go on";
-        // Where the stored text puts the line, the screen shows it: highlighted under the mouse, its
-        // handles at its ends once clicked.
-        const double startPosition = positionOf(anchor(*line, true)),
-                     endPosition = positionOf(anchor(*line, false));
-        const QPoint shownStart = pixel(startPosition, price(*line, true));
-        const QPoint shownEnd = pixel(endPosition, price(*line, false));
-        // Where other drawings pass under the mouse too, the earlier one may be the one highlighted.
-        const std::optional<QPoint> alone = placeOfItsOwn(
-            {startPosition, price(*line, true)}, {endPosition, price(*line, false)}, kTrendKind, before);
-        if (!alone)
-            return "add " + std::to_string(from) + "-" + std::to_string(to) + ", kept (crowded)";
-        const QPoint mid = *alone;
-        // The mouse rests near the line, then comes onto it.
-        moveTo(mid + QPoint(0, 30));
-        if (auto* rest = widget().canvas()->findChild<QTimer*>())
-            QMetaObject::invokeMethod(rest, "timeout");
-        processEvents();
-        moveTo(mid);
-        processEvents();
-        const QImage hovered = onScreen();
-        bool highlight = false;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                highlight = highlight || hovered.pixel(mid + QPoint(dx, dy)) == qRgb(0, 120, 215);
-        EXPECT_TRUE(highlight) << "the line is not highlighted under the mouse; stored prices "
-                               << price(*line, true) << " to " << price(*line, false) << ", placed at "
-                               << low + (high - low) * 0.3 << " to " << low + (high - low) * 0.6
-                               << ", closes " << value(prices().close, from).value_or(-1) << " to "
-                               << value(prices().close, to).value_or(-1);
-        drag(mid, mid);
-        const QImage selected = onScreen();
-        EXPECT_TRUE(handleAt(selected, shownStart)) << "no handle at the line's stored start";
-        EXPECT_TRUE(handleAt(selected, shownEnd)) << "no handle at the line's stored end";
-        // Dragged five points on, the same rows; on a chart of more points than pixel columns, as many
-        // points as 20 columns hold.
-        double left = 0, right = 0, unused = 0;
-        chart().PixelToValue(shownStart.x(), shownStart.y(), &left, &unused, 0);
-        chart().PixelToValue(shownStart.x() + 100, shownStart.y(), &right, &unused, 0);
-        const double perColumn = (right - left) / 100;
-        const double moved = std::max(5.0, std::ceil(20 * perColumn));
-        const QPoint shift(pixel(startPosition + moved, price(*line, true)).x() - shownStart.x(), 0);
-        drag(mid, mid + shift);
-        // That far on, give or take the points of the pixel columns the ends round to.
-        const double slack = std::max(1.0, 0.5 + 1.5 * perColumn);
-        EXPECT_NEAR(positionOf(anchor(*line, true)), startPosition + moved, slack)
-            << "the line did not follow the mouse";
-        EXPECT_NEAR(positionOf(anchor(*line, false)), endPosition + moved, slack)
-            << "the line did not follow the mouse";
-        if (pick(rng, 2) == 0)
-            return "add " + std::to_string(from) + "-" + std::to_string(to) + ", kept";
-        press(Qt::Key_Delete);
-        EXPECT_EQ(frame::chart::DrawingCount(extension(), kTrendKind), before)
-            << "Delete left the selected line";
-        return "add " + std::to_string(from) + "-" + std::to_string(to) + ", deleted";
     }
 
     // Keys on the chart: Delete, Escape and the arrows.
@@ -703,13 +526,12 @@ protected:
         return "double " + std::to_string(point);
     }
 
-    // What a restart must bring back: the company, the chart settings and the trend lines.
+    // What a restart must bring back: the company, the chart settings and the drawings.
     std::string chartState() {
         const auto& choices = chartWindow().chartChoices();
         return "company " + std::to_string(chartedCompany()) + ", period " + std::to_string(choices.period) +
                ", interval " + std::to_string(choices.interval) + ", adjusted " +
-               std::to_string(choices.adjusted) + ", trend lines " +
-               std::to_string(frame::chart::DrawingCount(extension(), 9));
+               std::to_string(choices.adjusted) + drawings();
     }
     // The price display chosen (an index shows its close line whatever was chosen; a template saves the
     // display shown) and the studies shown with their period counts: what a template holds.
@@ -721,7 +543,9 @@ protected:
         frame::chart::ExtensionStudySlots studies(&extension());
         for (com::DISPID member = dravik::DISPID_FirstStudy; member <= dravik::DISPID_LastStudy; ++member) {
             const auto study = static_cast<frame::chart::Study>(member);
-            if (studies.get16(study, frame::chart::kStudyVisible, 0) != 0)
+            // The index overlays follow the chart settings' boxes, not the template.
+            const bool overlay = study == frame::chart::Study::USER1 || study == frame::chart::Study::USER2;
+            if (!overlay && studies.get16(study, frame::chart::kStudyVisible, 0) != 0)
                 look += " " + std::to_string(member) + "/" +
                         std::to_string(studies.get16(study, frame::chart::kStudyPeriods, -1));
         }
@@ -798,9 +622,12 @@ protected:
         }
         m_watchdog.allow({});
         processEvents();
+        // The chart shows the days an import brought before this one too; the newest is this one.
+        m_pendingImport.day.clear();
+        chartedAnew(true);
         // The prices as the database stored them from the row's text.
-        if (const std::optional<DayPrices> stored = storedDay(company, iso))
-            expectDayShown("update", iso, *stored);
+        if (storedDay(company, iso))
+            expectDayShown("update", iso);
         else
             ADD_FAILURE() << "the update did not store " << iso;
         return day;
