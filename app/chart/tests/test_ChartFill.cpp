@@ -142,10 +142,10 @@ TEST_F(ChartFillTest, CustomStudiesLeaveOutTheEmptyDays) {
 }
 
 // Weeks run Sunday to Saturday. The week of the last day (Tuesday 8 March) ends on empty days, so
-// its close comes from that day; the four weeks after it hold only empty days.
+// its close and both index closes come from that day; the four weeks after it hold only empty days.
 constexpr PointExpectation kWeeks[] = {
     {"2005-03-03", {9.5, 10, 12, 12.5, 2600, 11.55, 11.13, 10.815, 2}},
-    {"2005-03-10", {11, 12, 13, 13.5, 1400, 12.6, N, N, 2}},
+    {"2005-03-10", {11, 12, 13, 13.5, 1400, 12.6, 11.55, 11.025, 2}},
     {"2005-03-17", {N, N, N, N, N, N, N, N, N}},
     {"2005-03-24", {N, N, N, N, N, N, N, N, N}},
     {"2005-03-31", {N, N, N, N, N, N, N, N, N}},
@@ -203,6 +203,7 @@ TEST_F(ChartFillTest, RepairTakesTheCompanysLastCloseWhenTheMarketTradedLater) {
     EXPECT_EQ(chart.data.legends[1], "2005-03-10");
     EXPECT_EQ(at(kCloseColumn, 1), 13);
     EXPECT_EQ(chart.loaded.values[kCloseColumn][1], 13);
+    EXPECT_NEAR(chart.loaded.values[kGeneralColumn][1], 1050 * 0.0105, 1e-9);  // not 10 March's 1060
     EXPECT_EQ(at(kCloseColumn, 2), N);
     EXPECT_EQ(fill.Trim(), 4);
 }
@@ -216,12 +217,15 @@ TEST_F(ChartFillTest, MonthlyFillIsDatedOnThe15th) {
     EXPECT_EQ(chart.data.legends[1], "15/3/2005");
     EXPECT_EQ(chart.data.legends[2], "15/4/2005");
     EXPECT_EQ(chart.xValueAt(1), 38426);  // 15 March 2005
-    // March: lowest low, first open, highest high, summed shares, the close repaired from 8 March.
+    // March: lowest low, first open, highest high, summed shares, the close and the index closes
+    // repaired from 8 March.
     EXPECT_EQ(at(kLowColumn, 1), 11);
     EXPECT_EQ(at(kOpenColumn, 1), 40);
     EXPECT_EQ(at(kHighColumn, 1), 46);
     EXPECT_EQ(at(kVolumeColumn, 1), 2400);
     EXPECT_EQ(at(kCloseColumn, 1), 13);
+    EXPECT_NEAR(at(kSectorColumn, 1), 110 * 0.42, 1e-9);
+    EXPECT_NEAR(at(kGeneralColumn, 1), 1050 * 0.042, 1e-9);
     EXPECT_EQ(at(kCloseColumn, 0), 84);
     EXPECT_EQ(at(kCloseColumn, 2), N);
     EXPECT_EQ(fill.Trim(), 1);
@@ -254,12 +258,19 @@ TEST_F(ChartFillTest, AnUnknownCompanyChartsTheFallbackCompany) {
     EXPECT_EQ(logRecords(), 0);
 }
 
-TEST_F(ChartFillTest, NoCompanyAtAllEndsTheFillBeforeTheChart) {
-    exec(R"(UPDATE "Company" SET "IsDELETED" = 1 WHERE "ID" = 33)");
-    fill.GetData(999, 8, true, 0, true, true, false, 0);
+TEST_F(ChartFillTest, WithoutTheFallbackCompanyTheFirstCompanyIsChartedOrNone) {
+    exec(R"(UPDATE "Company" SET "IsDELETED" = 1 WHERE "ID" IN (10, 33))");
+    EXPECT_TRUE(fill.GetData(999, 8, true, 0, true, true, false, 0));
+    EXPECT_EQ(chart.companyId, "20");
+    EXPECT_EQ(chart.title, "Banks Index");
+    EXPECT_EQ(logRecords(), 0);
+
+    exec(R"(UPDATE "Company" SET "IsDELETED" = 1)");
+    EXPECT_FALSE(fill.GetData(kSectorIndex, 8, true, 0, true, true, false, 0));
     EXPECT_EQ(recordsOf("GetData"), 1);
-    EXPECT_EQ(chart.companyId, "7");
-    EXPECT_EQ(chart.drawings.size(), 1u);
+    EXPECT_EQ(chart.companyId, "");
+    EXPECT_FALSE(fill.Company);
+    EXPECT_EQ(fill.DrawingText, "");
     EXPECT_FALSE(chart.busy);
 }
 
