@@ -79,6 +79,10 @@ DataUpdateLinks AssembledProgram::dataUpdateLinks() {
         window.SaveKorvelCompanyProfile();
         window.chartCurrentCompany(false);
     };
+    links.companiesStored = [this] {
+        if (MDIForm1* shown = frame())
+            shown->chartWindow().companiesStored();
+    };
     return links;
 }
 

@@ -295,6 +295,23 @@ void frmMain::chartCurrentCompany(bool keepData) {
                         m_choices.sectorIndex != 0, m_choices.generalIndex != 0, keepData, 0);
 }
 
+void frmMain::companiesStored() {
+    const ChartWindowPeers& peers = m_hooks.chartPeers;
+    if (peers.refillWatchList)
+        peers.refillWatchList();
+    Trap("companiesStored", [&] {
+        if (!gChartFill || !gChartFill->Company)
+            return;
+        // A company the update deleted keeps its record here until the next chart fill.
+        const auto stored = tarnwick::GetCompaniyInfo("", gChartFill->Company->ID);
+        if (stored.empty())
+            return;
+        gChartFill->Company = std::make_shared<tarnwick::clsCompany>(stored.at(0));
+        if (peers.listNotes)
+            peers.listNotes(gChartFill->Company->ID);
+    });
+}
+
 void frmMain::setUpDefaultChart() {
     chart::ExtensionStudySlots studies(financialExtension());
     chart::DefaultChartSetUpSteps steps;
@@ -656,13 +673,8 @@ void frmMain::mnuDatabankImportData_Click() {
         if (bulk == nullptr)
             bulk = new frmBulkData(&m_frame);
         bulk->show();
-        // The days the file brought show at once: the charted company is charted again as after an
-        // update, its drawings saved first so that they come back. A failed import may have kept
-        // rows too. With no company charted (an empty database at the start) nothing is redrawn.
-        if (bulk->GetDataFromFile(chosen.fileName) && gChartFill && gChartFill->Company) {
-            SaveKorvelCompanyProfile();
-            chartCurrentCompany(false);
-        }
+        // The chart is left as it is: the rows imported show when the company is next charted.
+        bulk->GetDataFromFile(chosen.fileName);
     });
 }
 

@@ -1,9 +1,11 @@
 // Databank > Update in the assembled program: the data server (a server on the loopback interface
 // named in the settings, as the program reads it) sends a new day of the charted company; the chart
-// shows it at once, and the drawings on the chart were stored before the chart was filled again. The
-// days of a data file imported show at once too.
+// shows it at once, and the drawings on the chart were stored before the chart was filled again.
+// Companies it renames or deletes show so at once. The days of a data file imported show when the
+// company is next charted.
 #include <QAction>
 #include <QApplication>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -13,6 +15,7 @@
 #include "frame/chart/DrawingDates.h"
 #include "frame/chart/DrawingKinds.h"
 #include "frame/update/frmDataUpdate.h"
+#include "frame/watchlist/frmWatchList.h"
 #include "testsupport/LoopbackHttpServer.h"
 #include "ui/ScriptedModalServices.h"
 
@@ -20,6 +23,7 @@ namespace {
 
 // 1 January 2025, the day after the sample's last day: days since 30 December 1899.
 constexpr double kNewDay = 45658;
+const QString kUpdated = QStringLiteral("Data is successfully updated.");
 
 frame::frmDataUpdate* openUpdateWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -55,6 +59,42 @@ protected:
             }
         }
         return {0, 0};
+    }
+
+    // The data server sends these company records, then `end`; returns the update's status text.
+    QString updateCompanies(std::initializer_list<const char*> records, const char* end = "END\r\nEXIT\r\n") {
+        QByteArray stream = "COMPANY\r\n";
+        for (const char* record : records)
+            stream += QByteArray(record) + "\r\n";
+        m_server.answerWith(testsupport::answer(stream + end, 200, {{"tarnwick-length", "2000|48"}}));
+        chartWindow().menuAction(QStringLiteral("mnuDatabankUpdate"))->trigger();
+        frame::frmDataUpdate* window = openUpdateWindow();
+        if (window == nullptr)
+            return QStringLiteral("<no update window>");
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            return !window->model().http().busy() &&
+                   window->model().display().cancelCaption == QStringLiteral("OK");
+        }));
+        const QString status = window->model().display().status;
+        window->close();
+        processEvents();
+        return status;
+    }
+    // Each row of the watch list as its symbol and name.
+    QStringList watchListRows() {
+        auto* list =
+            static_cast<frame::frmWatchList*>(frameWindow().toolWindow(QStringLiteral("frmWatchList")));
+        QStringList rows;
+        for (int i = 0; i < list->lsvWL().widget().topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = list->lsvWL().widget().topLevelItem(i);
+            rows << row->text(0) + u' ' + row->text(1);
+        }
+        return rows;
+    }
+    std::string chartedCompany() {
+        com::Bstr id;
+        EXPECT_EQ(chart().get_ChartCompanyID(&id), com::S_OK);
+        return id.toUtf8();
     }
 
     testsupport::LoopbackHttpServer m_server;
@@ -111,9 +151,9 @@ TEST_F(ProgramDataUpdateTest, AnUpdateWithANewDayChartsItAndKeepsTheDrawings) {
     processEvents();
 }
 
-// Databank > Import: the days the file brings show on the chart at once, also when a row the import
-// cannot read ends it (the rows before that row are kept).
-TEST_F(ProgramDataUpdateTest, AnImportChartsTheDaysItStoredAtOnce) {
+// Databank > Import leaves the chart as it is; the days the file brings show when the company is
+// next charted, also when a row the import cannot read ends it (the rows before that row are kept).
+TEST_F(ProgramDataUpdateTest, AnImportShowsItsDaysAtTheNextChartingOfTheCompany) {
     startProgram();
     const std::filesystem::path file = home() / "new-days.mqd";
     std::filesystem::copy_file(std::filesystem::path(TARNWICK_SAMPLE_DIR) / "sample-data.mqd", file);
@@ -127,7 +167,37 @@ TEST_F(ProgramDataUpdateTest, AnImportChartsTheDaysItStoredAtOnce) {
     ui::ScriptedModalServices script;
     script.answerFile({true, QString::fromStdString(file.string()), 1});
     chartWindow().menuAction(QStringLiteral("mnuDatabankImportData"))->trigger();
+    const auto [unchanged, closeBefore] = lastDay();
+    EXPECT_DOUBLE_EQ(unchanged, kNewDay - 1);
+    EXPECT_DOUBLE_EQ(closeBefore, 10.60);
+    chartTicker("NORB");
     const auto [after, close] = lastDay();
     EXPECT_DOUBLE_EQ(after, kNewDay);
     EXPECT_DOUBLE_EQ(close, 11.25);
+}
+
+// An update that renames the charted company and deletes another of the watch list shows the stored
+// rows at once, also when it stops part-way; one that deletes the charted company charts the first
+// company there is, also at the next start.
+TEST_F(ProgramDataUpdateTest, UpdatedCompaniesShowAtOnceAndADeletedOneIsNoLongerCharted) {
+    saveSetting("LastWL", "1");  // the sample's list "Banks"
+    startProgram();
+    ASSERT_EQ(watchListRows().value(0), QStringLiteral("NORB Al Noor Bank"));
+    // The section lacks its end: the two rows are kept, the company is not charted again.
+    EXPECT_NE(
+        updateCompanies({"101|NORX|Al Noor Holding|x|1|1||NO|NO", "102|AMLB|Al Amal Bank|x|1|1||NO|YES"},
+                        "EXIT\r\n"),
+        kUpdated);
+    EXPECT_EQ(watchListRows(), (QStringList{"NORX Al Noor Holding", "FJRB Al Fajr Bank", "RYNB Al Rayan Bank",
+                                            "WAHB Al Waha Bank", "YRMB Al Yarmouk Bank"}));
+    EXPECT_EQ(frameWindow().toolWindow(QStringLiteral("frmNoteList"))->windowTitle(),
+              QStringLiteral("Market Commentary - NORX"));
+
+    EXPECT_EQ(updateCompanies({"101|NORX|Al Noor Holding|x|1|1||NO|YES"}), kUpdated);
+    EXPECT_EQ(chartedCompany(), "100");  // the general index, the company with the lowest number
+    EXPECT_EQ(watchListRows().value(0), QStringLiteral("FJRB Al Fajr Bank"));
+    restartProgram();
+    EXPECT_EQ(chartedCompany(), "100");
+    EXPECT_DOUBLE_EQ(lastDay().first, kNewDay - 1);
+    EXPECT_EQ(errorLog().find("GetData"), std::string::npos) << errorLog();
 }

@@ -29,6 +29,8 @@ struct ChartWindowPeers {
     std::function<void()> fillWatchListCombo;
     // Marks the watch list of that ID in the watch-list combo and runs its click (fills the list).
     std::function<void(std::int32_t id)> selectWatchList;
+    // Fills the watch list again from the database: the list marked in the combo, without a click.
+    std::function<void()> refillWatchList;
     // Marks the combo's first entry, without a click.
     std::function<void()> selectFirstWatchList;
     // The key ("ID_n") of the watch list marked in the combo.
