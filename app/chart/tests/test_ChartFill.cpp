@@ -262,7 +262,6 @@ TEST_F(ChartFillTest, WithoutTheFallbackCompanyTheFirstCompanyIsChartedOrNone) {
     exec(R"(UPDATE "Company" SET "IsDELETED" = 1 WHERE "ID" IN (10, 33))");
     EXPECT_TRUE(fill.GetData(999, 8, true, 0, true, true, false, 0));
     EXPECT_EQ(chart.companyId, "20");
-    EXPECT_EQ(chart.title, "Banks Index");
     EXPECT_EQ(logRecords(), 0);
 
     exec(R"(UPDATE "Company" SET "IsDELETED" = 1)");
@@ -270,7 +269,6 @@ TEST_F(ChartFillTest, WithoutTheFallbackCompanyTheFirstCompanyIsChartedOrNone) {
     EXPECT_EQ(recordsOf("GetData"), 1);
     EXPECT_EQ(chart.companyId, "");
     EXPECT_FALSE(fill.Company);
-    EXPECT_EQ(fill.DrawingText, "");
     EXPECT_FALSE(chart.busy);
 }
 

@@ -20,13 +20,11 @@ struct UpdateRecorder {
     std::vector<std::string> urls;
     std::vector<std::string> messages;
     int recharts = 0;
-    int companyLists = 0;
     int finishes = 0;
 
-    // The hooks whose calls carry an effect beyond the window: downloads, URLs, messages, rechart,
-    // the company lists read again.
+    // The hooks whose calls carry an effect beyond the window: downloads, URLs, messages, rechart.
     int effects() const {
-        return static_cast<int>(downloads.size() + urls.size() + messages.size()) + recharts + companyLists;
+        return static_cast<int>(downloads.size() + urls.size() + messages.size()) + recharts;
     }
 
     tarnwick::UpdateHooks hooks() {
@@ -44,7 +42,6 @@ struct UpdateRecorder {
         h.openUrl = [this](const std::string& url) { urls.push_back(url); };
         h.showMessage = [this](const std::string& text) { messages.push_back(text); };
         h.rechart = [this] { ++recharts; };
-        h.companiesStored = [this] { ++companyLists; };
         h.finish = [this] { ++finishes; };
         return h;
     }

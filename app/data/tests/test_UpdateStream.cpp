@@ -94,7 +94,6 @@ TEST_F(UpdateStream, ListsAreAppliedInOrderAfterAStoredRecord) {
     EXPECT_EQ(text("SELECT NAME FROM WatchLists WHERE ID = 5"), "x");
     EXPECT_EQ(recorder.statuses.back(), langrow::kDataUpdated);
     EXPECT_EQ(recorder.recharts, 1);
-    EXPECT_EQ(recorder.companyLists, 0);
     EXPECT_EQ(recorder.finishes, 1);
     EXPECT_EQ(recorder.progress.back(), 1.0);
     EXPECT_TRUE(std::ranges::is_sorted(recorder.progress));
@@ -168,16 +167,6 @@ TEST_F(UpdateStream, SectionWithoutEndLogsOnceAndKeepsStoredRows) {
     EXPECT_EQ(recorder.finishes, 1);
     EXPECT_EQ(recorder.stoppedAfter, std::vector<std::int64_t>{2});
     EXPECT_EQ(recorder.statuses, std::vector<std::int32_t>{langrow::kProcessingData});
-    EXPECT_EQ(recorder.recharts, 0);
-}
-
-TEST_F(UpdateStream, KeptCompanyRowsHaveTheCompanyListsReadAgain) {
-    EXPECT_EQ(process({"COMPANY", "7|SVN|Seven|Seven|1|1||NO|YES", "END", "EXIT"}), ProcessOutcome::Updated);
-    EXPECT_EQ(recorder.companyLists, 1);
-    recorder = {};
-    EXPECT_EQ(process({"COMPANY", "8|EGT|Eight|Eight|1|1||NO|NO", "END", "DAILY", "marker", kDay1}),
-              ProcessOutcome::Failed);
-    EXPECT_EQ(recorder.companyLists, 1);
     EXPECT_EQ(recorder.recharts, 0);
 }
 

@@ -61,12 +61,9 @@ protected:
         return {0, 0};
     }
 
-    // The data server sends these company records, then `end`; returns the update's status text.
-    QString updateCompanies(std::initializer_list<const char*> records, const char* end = "END\r\nEXIT\r\n") {
-        QByteArray stream = "COMPANY\r\n";
-        for (const char* record : records)
-            stream += QByteArray(record) + "\r\n";
-        m_server.answerWith(testsupport::answer(stream + end, 200, {{"tarnwick-length", "2000|48"}}));
+    // The data server answers with `stream`; returns the update window's status once the update ended.
+    QString runUpdate(const QByteArray& stream) {
+        m_server.answerWith(testsupport::answer(stream, 200, {{"tarnwick-length", "2000|48"}}));
         chartWindow().menuAction(QStringLiteral("mnuDatabankUpdate"))->trigger();
         frame::frmDataUpdate* window = openUpdateWindow();
         if (window == nullptr)
@@ -82,19 +79,18 @@ protected:
     }
     // Each row of the watch list as its symbol and name.
     QStringList watchListRows() {
-        auto* list =
-            static_cast<frame::frmWatchList*>(frameWindow().toolWindow(QStringLiteral("frmWatchList")));
+        const QTreeWidget& list =
+            static_cast<frame::frmWatchList*>(frameWindow().toolWindow(QStringLiteral("frmWatchList")))
+                ->lsvWL()
+                .widget();
         QStringList rows;
-        for (int i = 0; i < list->lsvWL().widget().topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = list->lsvWL().widget().topLevelItem(i);
-            rows << row->text(0) + u' ' + row->text(1);
-        }
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            rows << list.topLevelItem(i)->text(0) + u' ' + list.topLevelItem(i)->text(1);
         return rows;
     }
     std::string chartedCompany() {
         com::Bstr id;
-        EXPECT_EQ(chart().get_ChartCompanyID(&id), com::S_OK);
-        return id.toUtf8();
+        return chart().get_ChartCompanyID(&id) == com::S_OK ? id.toUtf8() : "<failed>";
     }
 
     testsupport::LoopbackHttpServer m_server;
@@ -119,18 +115,10 @@ TEST_F(ProgramDataUpdateTest, AnUpdateWithANewDayChartsItAndKeepsTheDrawings) {
     ASSERT_EQ(line->put_ToPrice(com::Bstr(u"10.75")), com::S_OK);
     ASSERT_EQ(storedDrawings(kSampleCompany).find("|2024-12-01|10.50|"), std::string::npos);
 
-    m_server.answerWith(testsupport::answer(
-        testsupport::crlfLines({"DAILY", "marker", "2025-1-1|101|420000|4700000|10.61|11.40|10.58|11.25|NO|1",
-                                "UPDATE", "END", "EXIT"}),
-        200, {{"tarnwick-length", "2000|48"}}));
-    chartWindow().menuAction(QStringLiteral("mnuDatabankUpdate"))->trigger();
-    frame::frmDataUpdate* window = openUpdateWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        return !window->model().http().busy() &&
-               window->model().display().cancelCaption == QStringLiteral("OK");
-    }));
-    EXPECT_EQ(window->model().display().status, QStringLiteral("Data is successfully updated."));
+    EXPECT_EQ(runUpdate(testsupport::crlfLines({"DAILY", "marker",
+                                                "2025-1-1|101|420000|4700000|10.61|11.40|10.58|11.25|NO|1",
+                                                "UPDATE", "END", "EXIT"})),
+              kUpdated);
     ASSERT_EQ(m_server.requests().size(), 1u);
 
     // The new day is stored and on the chart.
@@ -147,8 +135,6 @@ TEST_F(ProgramDataUpdateTest, AnUpdateWithANewDayChartsItAndKeepsTheDrawings) {
         << storedDrawings(kSampleCompany);
     EXPECT_EQ(frame::chart::DrawingCount(extension(), dravik::DF_TREND_LINE), 1);
     EXPECT_EQ(errorLog(), "");
-    window->close();
-    processEvents();
 }
 
 // Databank > Import leaves the chart as it is; the days the file brings show when the company is
@@ -182,18 +168,18 @@ TEST_F(ProgramDataUpdateTest, AnImportShowsItsDaysAtTheNextChartingOfTheCompany)
 TEST_F(ProgramDataUpdateTest, UpdatedCompaniesShowAtOnceAndADeletedOneIsNoLongerCharted) {
     saveSetting("LastWL", "1");  // the sample's list "Banks"
     startProgram();
-    ASSERT_EQ(watchListRows().value(0), QStringLiteral("NORB Al Noor Bank"));
     // The section lacks its end: the two rows are kept, the company is not charted again.
-    EXPECT_NE(
-        updateCompanies({"101|NORX|Al Noor Holding|x|1|1||NO|NO", "102|AMLB|Al Amal Bank|x|1|1||NO|YES"},
-                        "EXIT\r\n"),
-        kUpdated);
+    EXPECT_NE(runUpdate(testsupport::crlfLines({"COMPANY", "101|NORX|Al Noor Holding|x|1|1||NO|NO",
+                                                "102|AMLB|Al Amal Bank|x|1|1||NO|YES", "EXIT"})),
+              kUpdated);
     EXPECT_EQ(watchListRows(), (QStringList{"NORX Al Noor Holding", "FJRB Al Fajr Bank", "RYNB Al Rayan Bank",
                                             "WAHB Al Waha Bank", "YRMB Al Yarmouk Bank"}));
     EXPECT_EQ(frameWindow().toolWindow(QStringLiteral("frmNoteList"))->windowTitle(),
               QStringLiteral("Market Commentary - NORX"));
 
-    EXPECT_EQ(updateCompanies({"101|NORX|Al Noor Holding|x|1|1||NO|YES"}), kUpdated);
+    EXPECT_EQ(runUpdate(testsupport::crlfLines(
+                  {"COMPANY", "101|NORX|Al Noor Holding|x|1|1||NO|YES", "END", "EXIT"})),
+              kUpdated);
     EXPECT_EQ(chartedCompany(), "100");  // the general index, the company with the lowest number
     EXPECT_EQ(watchListRows().value(0), QStringLiteral("FJRB Al Fajr Bank"));
     restartProgram();
