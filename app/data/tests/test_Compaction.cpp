@@ -56,6 +56,8 @@ TEST_F(CompactionTest, ReplacesTheDatabaseWithItsCompactedCopy) {
     EXPECT_EQ(listName(database()), "Banks");
 }
 
+namespace {
+
 // Schema and every row of every table, rows sorted: a compaction may renumber hidden row ids.
 std::string contentOf(const std::filesystem::path& file) {
     db::Connection c = db::Connection::openReadOnly(file);
@@ -83,6 +85,8 @@ std::string contentOf(const std::filesystem::path& file) {
     }
     return out;
 }
+
+}  // namespace
 
 // With free pages the database is rebuilt and shrinks; without, a copy of the file takes its place.
 // Either way its content stays and a leftover backup of an interrupted run goes first.
