@@ -158,10 +158,6 @@ std::string CreateTableSql(const TableDef& table, std::string_view tableName) {
     return sql;
 }
 
-std::span<const IndexDef> MarketDailyIndexes() {
-    return kMarketDailyIndexes;
-}
-
 bool IsMarketDailyTableName(std::string_view name) {
     constexpr std::string_view prefix = "marketdaily";
     const std::string low = AsciiLower(name);

@@ -41,8 +41,6 @@ const TableDef& MarketTable(std::string_view name);
 // The shape of the daily-price table of every market; its name is MarketDailyTableName(id).
 const TableDef& MarketDailyTable();
 std::string MarketDailyTableName(std::int32_t marketId);
-// The indexes every daily-price table carries besides its key.
-std::span<const IndexDef> MarketDailyIndexes();
 // MARKETDAILY followed by a market number, in any case.
 bool IsMarketDailyTableName(std::string_view name);
 
