@@ -113,7 +113,10 @@ TEST_F(CompactionTest, CopyOrCompactionKeepsEveryRowAndRemovesALeftoverBackup) {
         }
         const std::string content = contentOf(database());
         const std::string bytes = readFile(database());
+        // Neither way writes over a file in the backup's place; at the start it is a leftover, removed first.
         writeFile(backup(), "half a backup from an interrupted run");
+        EXPECT_FALSE(CompactMarketDatabase(database().string(), backup().string(), "", "", "", 0));
+        EXPECT_EQ(readFile(backup()), "half a backup from an interrupted run");
 
         EXPECT_EQ(CompactAtStart(home.path()), CompactionResult::Compacted);
         EXPECT_FALSE(std::filesystem::exists(backup()));

@@ -324,17 +324,7 @@ void Connection::copyInto(const std::filesystem::path& destination) {
                             "\" lies beside it.");
         }
     }
-    try {
-        std::filesystem::copy_file(self.file, destination);
-        syncFile(destination);
-    } catch (const std::filesystem::filesystem_error& e) {
-        std::filesystem::remove(destination, ec);
-        throw Error(ErrorKind::Provider, errnum::kProvider,
-                    "The database \"" + self.file.string() + "\" is not copied: " + e.what());
-    } catch (...) {
-        std::filesystem::remove(destination, ec);
-        throw;
-    }
+    copyFileDurably(self.file, destination);
     reading.commit();
 }
 
