@@ -56,6 +56,30 @@ TEST_F(ChartFillTest, DailyFillAdjustsForTwoSplitsAndMarksThem) {
     EXPECT_EQ(chart.editorTrim, 0);
 }
 
+// The daily table's index by company serves the fill's read of one company; the chart gets the same
+// points with it as without it, by day, week and month.
+TEST_F(ChartFillTest, TheIndexByCompanyChangesNoPoint) {
+    gSpecial = true;
+    addDay(day(2005, 3, 9), kGeneralIndex, 0, 0, 0, 1060, 0, 0);  // a later market day the company missed
+    const auto chartsByInterval = [&] {
+        std::vector<ChartDataSet> charts;
+        for (const std::int16_t interval : {0, 1, 2}) {
+            chart10(interval);
+            charts.push_back(chart.loaded);
+        }
+        return charts;
+    };
+    const std::vector<ChartDataSet> indexed = chartsByInterval();
+    exec(R"(DROP INDEX "MARKETDAILY1_BY_COMPANY")");
+    const std::vector<ChartDataSet> scanned = chartsByInterval();
+    for (std::size_t i = 0; i < indexed.size(); ++i) {
+        EXPECT_EQ(indexed[i].xValues, scanned[i].xValues) << i;
+        EXPECT_EQ(indexed[i].values, scanned[i].values) << i;
+        EXPECT_EQ(indexed[i].legends, scanned[i].legends) << i;
+    }
+    EXPECT_EQ(indexed[0].pointCount(), 6 + 30);
+}
+
 TEST_F(ChartFillTest, WithoutAdjustmentShowsStoredPricesAndNoMarkers) {
     chart10(0, false);
     ASSERT_EQ(chart.pointCount(), 6);

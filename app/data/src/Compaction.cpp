@@ -80,7 +80,13 @@ bool CompactMarketDatabase(const std::string& Source, const std::string& Destina
                            const std::string& /*Password*/, std::int32_t /*EngineType*/) {
     try {
         db::Connection source = db::Connection::openReadOnly(Source);
-        source.vacuumInto(Destination);
+        // A file without free pages would come out of a full compaction no smaller, only much later
+        // on a large market: a copy of it is the same database.
+        if (source.freePageCount() == 0) {
+            source.copyInto(Destination);
+        } else {
+            source.vacuumInto(Destination);
+        }
         return true;
     } catch (...) {
         return false;
