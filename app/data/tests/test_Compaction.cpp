@@ -109,7 +109,8 @@ TEST_F(CompactionTest, CopyOrCompactionKeepsEveryRowAndRemovesALeftoverBackup) {
             if (!withFreePages) {
                 c.execute("VACUUM");
             }
-            ASSERT_EQ(c.freePageCount() > 0, withFreePages);
+            // A full compaction is due from one free page in 64 on.
+            ASSERT_EQ(c.freePageCount() * 64 >= c.pageCount(), withFreePages);
         }
         const std::string content = contentOf(database());
         const std::string bytes = readFile(database());

@@ -305,6 +305,10 @@ std::int64_t Connection::freePageCount() {
     return query("PRAGMA freelist_count").int64(0);
 }
 
+std::int64_t Connection::pageCount() {
+    return query("PRAGMA page_count").int64(0);
+}
+
 void Connection::copyInto(const std::filesystem::path& destination) {
     Impl& self = impl();
     std::error_code ec;
