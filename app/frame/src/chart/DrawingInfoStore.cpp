@@ -67,16 +67,16 @@ com::VARIANT_BOOL vbBool(bool value) {
 
 // Sets a drawing from a record, in the order the extension expects (Enable last). Throws at the first
 // value the drawing refuses.
-void applyRecord(dravik::IDrawFeature& d, const DrawingRecord& r, loc::LCID lcid, korvel::IKvlChart& chart) {
+void applyRecord(dravik::IDrawFeature& d, const DrawingRecord& r, loc::LCID lcid) {
     need(d.put_Color(r.color), "Color");
     need(d.put_FreeDraw(vbBool(r.freeDraw)), "FreeDraw");
-    need(PutAnchorDate(d, true, r.from, lcid, chart), "From");
+    need(PutAnchorDate(d, true, r.from, lcid), "From");
     need(d.put_FromPrice(com::Bstr::fromUtf8(r.fromPrice)), "FromPrice");
     need(d.put_LineStyle(r.lineStyle), "LineStyle");
     need(d.put_LineWidth(r.lineWidth), "LineWidth");
     need(d.put_Name(com::Bstr::fromUtf8(r.name)), "Name");
     need(d.put_SignalLineStyle(r.signalLineStyle), "SignalLineStyle");
-    need(PutAnchorDate(d, false, r.to, lcid, chart), "To");
+    need(PutAnchorDate(d, false, r.to, lcid), "To");
     // The prices are read back by the extension that wrote them, in its price axis's format (group
     // separators, currency symbol, negative shapes). An end price that it cannot read as a number
     // (E_INVALIDARG) leaves the end price as the extension made it.
@@ -214,7 +214,7 @@ private:
             if (taken)
                 before = recordOf(*drawing, locale_, chart_);
             try {
-                applyRecord(*drawing, *record, lcid_, chart_);
+                applyRecord(*drawing, *record, lcid_);
             } catch (...) {
                 undo(kind, count, *drawing, before);
                 throw;
@@ -229,7 +229,7 @@ private:
               const std::optional<DrawingRecord>& before) noexcept {
         try {
             if (before)
-                applyRecord(drawing, *before, lcid_, chart_);
+                applyRecord(drawing, *before, lcid_);
             else
                 extension_.DeleteDrawing(kind, added);
         } catch (...) {
