@@ -579,12 +579,14 @@ TEST_F(ProgramDrawingsTest, OnAMonthlyChartALineOnTheClosesIsHoveredDraggedKeptA
 }
 
 // SHQB by day, a line from Thursday 13 June to Wednesday 25 September 2024: by week it lies on the weeks
-// holding those days (dated on their Thursdays, 13 and 26 September) and is drawn there, by day on those
-// days again. A line drawn by week from the week of Thursday 11 April, a holiday as are the days up to
-// Sunday, lies by day on the next trading day, Monday 15 April.
+// holding those days (dated on their Thursdays, 13 and 26 September) and is drawn there, by month on
+// the months holding them (dated on the 15th), by day on those days again. A line drawn by week from
+// the week of Thursday 11 April, a holiday as are the days up to Sunday, lies by day on the next
+// trading day, Monday 15 April.
 TEST_F(ProgramDrawingsTest, ALineLiesOnThePeriodsHoldingItsDatesWhateverTheInterval) {
     constexpr int kDaily = 0;
     constexpr int kWeekly = 1;
+    constexpr int kMonthly = 2;
     const auto day = [](int month, int date) {
         com::CalendarTime time;
         time.year = 2024;
@@ -612,6 +614,13 @@ TEST_F(ProgramDrawingsTest, ALineLiesOnThePeriodsHoldingItsDatesWhateverTheInter
     const com::LONG april = pointOn(day(4, 11));
     ASSERT_NE(april, 0);
     trendLine(april, fromPrice, pointOn(day(6, 13)), toPrice);
+
+    chooseChartSetting("cmbInterval", kMonthly);
+    processEvents();
+    ASSERT_EQ(DrawingCount(extension(), kTrendKind), 2);
+    placed = DrawingAt(extension(), kTrendKind, 0);
+    EXPECT_EQ(anchor(*placed, true), day(6, 15));
+    EXPECT_EQ(anchor(*placed, false), day(9, 15));
 
     chooseChartSetting("cmbInterval", kDaily);
     processEvents();
