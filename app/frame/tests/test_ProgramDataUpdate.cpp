@@ -109,8 +109,8 @@ TEST_F(ProgramDataUpdateTest, AnUpdateWithANewDayChartsItAndKeepsTheDrawings) {
     const auto line = frame::chart::DrawingAt(extension(), dravik::DF_TREND_LINE, 0);
     const loc::LCID lcid = frame::chart::DrawingDateLocale(extension());
     ASSERT_EQ(line->put_FreeDraw(com::VARIANT_TRUE), com::S_OK);
-    ASSERT_EQ(frame::chart::PutAnchorDate(*line, true, kNewDay - 31, lcid, chart()), com::S_OK);
-    ASSERT_EQ(frame::chart::PutAnchorDate(*line, false, kNewDay - 2, lcid, chart()), com::S_OK);
+    ASSERT_EQ(frame::chart::PutAnchorDate(*line, true, kNewDay - 31, lcid), com::S_OK);
+    ASSERT_EQ(frame::chart::PutAnchorDate(*line, false, kNewDay - 2, lcid), com::S_OK);
     ASSERT_EQ(line->put_FromPrice(com::Bstr(u"10.5")), com::S_OK);
     ASSERT_EQ(line->put_ToPrice(com::Bstr(u"10.75")), com::S_OK);
     ASSERT_EQ(storedDrawings(kSampleCompany).find("|2024-12-01|10.50|"), std::string::npos);

@@ -96,7 +96,7 @@ void clsKorvelFill::fill(std::int32_t companyId, std::int32_t period, bool adjus
     CalculateCustomStudies(*Chart, trim_);
     Chart->setLegends(legendsFor(company));
     Chart->showUserSeries();
-    DrawingText = Chart->restoreDrawings(company);
+    DrawingText = Chart->restoreDrawings(company, interval);
     Chart->setChartCompanyID(std::to_string(company.ID));
     Chart->listNotes(company);
     Chart->disableZoomOut();
