@@ -32,9 +32,12 @@ constexpr int kChartHeight = 560;
 // Golden pictures may differ in this share of their pixels (label text rasterised by another font
 // version); a bar, marker or line out of place changes far more.
 constexpr double kGoldenTolerance = 0.004;
-// A picture drawn otherwise changes 40 or more of its 256 pixels, about 0.2% of a 900-pixel bar; the
-// bars' captions may move fewer than that with another font version.
-constexpr double kToolBarTolerance = 0.0015;
+// The tool bars as drawn here match their golden pictures pixel for pixel: a picture's filled mark one
+// pixel short may change a single pixel where other marks cover the rest, and some only from white to
+// the bar's face (16 in each channel). The captions are drawn by the fonts installed with the program;
+// rewrite the golden pictures after a change of those.
+constexpr int kToolBarDifferingPixels = 1;
+constexpr int kToolBarChannelTolerance = 8;
 
 gdi::COLORREF at(const QImage& image, LONG x, LONG y) {
     return gdi::fromQColor(image.pixelColor(static_cast<int>(x), static_cast<int>(y)));
@@ -259,7 +262,10 @@ TEST_F(ChartOnScreenTest, TheToolBarsMatchTheirGoldenPictures) {
         whole.resize(whole.sizeHint());
         whole.show();
         processEvents();
-        compareWithGolden(whole.grab().toImage(), QStringLiteral("toolbar_%1.png").arg(i), kToolBarTolerance);
+        const QImage bar = whole.grab().toImage();
+        compareWithGolden(bar, QStringLiteral("toolbar_%1.png").arg(i),
+                          kToolBarDifferingPixels / (static_cast<double>(bar.width()) * bar.height()),
+                          kToolBarChannelTolerance);
     }
     EXPECT_GE(shown, 2) << "the chart's bar and the financial bar";
 }
