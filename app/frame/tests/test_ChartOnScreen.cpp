@@ -3,8 +3,10 @@
 // picture. The default chart must show its prices, indicators and dates on the plot's colour; the
 // studies and the special chart types are compared with golden pictures.
 #include <QFontMetrics>
+#include <QMenu>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -262,10 +264,24 @@ TEST_F(ChartOnScreenTest, TheToolBarsMatchTheirGoldenPictures) {
         whole.resize(whole.sizeHint());
         whole.show();
         processEvents();
-        const QImage bar = whole.grab().toImage();
-        compareWithGolden(bar, QStringLiteral("toolbar_%1.png").arg(i),
-                          kToolBarDifferingPixels / (static_cast<double>(bar.width()) * bar.height()),
-                          kToolBarChannelTolerance);
+        const auto compare = [](const QImage& picture, const QString& file) {
+            compareWithGolden(
+                picture, file,
+                kToolBarDifferingPixels / (static_cast<double>(picture.width()) * picture.height()),
+                kToolBarChannelTolerance);
+        };
+        compare(whole.grab().toImage(), QStringLiteral("toolbar_%1.png").arg(i));
+        // The pictures of the drop-down menus (the price displays) as the menus show them.
+        int menus = 0;
+        for (QAction* action : whole.actions()) {
+            QMenu* menu = action->menu();
+            const auto pictured = [](const QAction* item) { return !item->icon().isNull(); };
+            const QList<QAction*> items = menu ? menu->actions() : QList<QAction*>();
+            if (std::any_of(items.begin(), items.end(), pictured)) {
+                menu->adjustSize();
+                compare(menu->grab().toImage(), QStringLiteral("toolbar_%1_menu_%2.png").arg(i).arg(menus++));
+            }
+        }
     }
     EXPECT_GE(shown, 2) << "the chart's bar and the financial bar";
 }
