@@ -332,8 +332,8 @@ TEST_F(LanguageTableTest, GetLangMessageReadsTheMessageRowsInTheCurrentLanguage)
          "The imported data could not be stored (is the disk full?); nothing of the file was kept. Import it "
          "again when the problem is solved."},
         {213,
-         "No web browser could be started to show the help pages. They are in the folder %1; open them "
-         "there with a web browser."},
+         "No web browser could be started to show the help pages. They are in this folder; open them there "
+         "with a web browser:\n%1"},
     };
     for (const auto& [row, text] : messages) {
         SCOPED_TRACE(row);
