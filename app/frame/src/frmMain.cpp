@@ -46,6 +46,9 @@ namespace {
 
 using tarnwick::Trap;
 
+// Message row: no handler showed the help pages; %1 is their folder.
+constexpr std::int32_t kHelpPagesNotShown = 213;
+
 ControlModel menuItem(const char* name, const char* tag, const char* caption, int container) {
     ControlModel c;
     c.name = QString::fromLatin1(name);
@@ -707,16 +710,19 @@ void frmMain::mnuHelpAbout_Click() {
 }
 
 void frmMain::openDocumentation(const char* page) {
-    const std::filesystem::path file =
-        tarnwick::ProgramFolder() / "Documentation" / (gArabic ? "Arabic" : "English") / page;
-    openTarget(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    const std::filesystem::path folder =
+        tarnwick::ProgramFolder() / "Documentation" / (gArabic ? "Arabic" : "English");
+    if (openTarget(QUrl::fromLocalFile(QString::fromStdString((folder / page).string()))))
+        return;
+    // Without a browser the user still needs to know where the pages are. The path reads left to
+    // right also inside an Arabic sentence.
+    const QString path = QString::fromStdString(folder.string());
+    showMessage(GetLangMessage(kHelpPagesNotShown).arg(gArabic ? QChar(0x2066) + path + QChar(0x2069) : path),
+                ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
-void frmMain::openTarget(const QUrl& target) {
-    if (m_hooks.openDocument)
-        m_hooks.openDocument(target);
-    else
-        QDesktopServices::openUrl(target);
+bool frmMain::openTarget(const QUrl& target) {
+    return m_hooks.openDocument ? m_hooks.openDocument(target) : QDesktopServices::openUrl(target);
 }
 
 }  // namespace frame

@@ -80,8 +80,8 @@ struct FrameHooks {
     // Releases the watch-list companies, the notes and the chart filler at the end of the program.
     std::function<void()> releaseChartObjects;
     // Opens a document or a web page with the desktop's handler; the default asks the desktop.
-    // The answer is not examined: a missing document is the handler's business.
-    std::function<void(const QUrl& target)> openDocument;
+    // False when no handler could be started; a missing document is the handler's business.
+    std::function<bool(const QUrl& target)> openDocument;
     ChartWindowPeers chartPeers;
 };
 

@@ -120,7 +120,8 @@ protected:
 
 private:
     void openDocumentation(const char* page);
-    void openTarget(const QUrl& target);
+    // Whether a handler took the document or page.
+    bool openTarget(const QUrl& target);
     chart::ChartWindowExtensionLinks extensionLinks();
     void reattachExtensions();
     void applyTemplateFile(std::int32_t templateId);
