@@ -80,7 +80,7 @@ TEST(InitDatabaseTool, NoArgumentOrTooManyIsAUsageError) {
     }
 }
 
-std::string contentOf(const std::filesystem::path& file) {
+std::string bytesOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -119,9 +119,9 @@ TEST(InitDatabaseTool, AStreamThatFailsLeavesNoDatabaseAndNoNoteImages) {
             EXPECT_EQ(std::filesystem::is_regular_file(folder / "market.mqd"), c.stored);
             EXPECT_EQ(run.out.contains("created"), c.stored);
             if (c.stored)
-                EXPECT_EQ(contentOf(folder / "Notes" / "1"), "GIF89a");
+                EXPECT_EQ(bytesOf(folder / "Notes" / "1"), "GIF89a");
             else if (imageThere)
-                EXPECT_EQ(contentOf(folder / "Notes" / "1"), "earlier image");
+                EXPECT_EQ(bytesOf(folder / "Notes" / "1"), "earlier image");
             else
                 EXPECT_FALSE(std::filesystem::exists(folder / "Notes"));
         }
@@ -141,7 +141,7 @@ TEST(InitDatabaseTool, AnErrorThatStopsTheRunLeavesNoDatabase) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith("tarnwick-initdb: market.mqd: ")) << run.err.toStdString();
     EXPECT_FALSE(std::filesystem::exists(folder / "market.mqd"));
-    EXPECT_EQ(contentOf(folder / "Notes" / "1"), "earlier image");
+    EXPECT_EQ(bytesOf(folder / "Notes" / "1"), "earlier image");
 }
 
 }  // namespace
