@@ -61,11 +61,13 @@ run: build
 	cmake --install $(BUILD_DIR) --prefix $(CURDIR)/$(BUILD_DIR)/install
 	$(BUILD_DIR)/install/bin/tarnwick-run
 
+# The whole-executable runs in shuffled order (label "shuffled") are left to make test: the order of the
+# cases is no matter for the sanitizers, and the walks here are long.
 asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_WERROR=$(WERROR) \
 	      -DTARNWICK_UNITY_BUILD=OFF $(COMPILER_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen TARNWICK_USER_STEPS=$(ASAN_USER_STEPS) LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen TARNWICK_USER_STEPS=$(ASAN_USER_STEPS) LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp ctest --output-on-failure -j $(JOBS) -LE shuffled
 
 # Each seed's walk runs alone, its output in $(BUILD_DIR)/walk/seed-<n>.log; a line per seed gives the
 # steps it ran and the number of each kind of check it made.

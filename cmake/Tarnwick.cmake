@@ -36,14 +36,23 @@ function(tarnwick_library name kind)
 endfunction()
 
 # tarnwick_test(<name> LABEL <label> SOURCES ... [LIBS ...])
-# One GoogleTest executable; its cases are registered with ctest under the component's label.
+# One GoogleTest executable; its cases are registered with ctest under the component's label, each run
+# in a process of its own. <name>.shuffled runs the whole executable once more in one process, its
+# cases in a new random order each time, so a case that leans on what another left behind fails there
+# (its output names the order's seed: --gtest_shuffle --gtest_random_seed=<seed> repeats it). Those
+# runs carry the label "shuffled" as well.
 function(tarnwick_test name)
     cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     tarnwick_target_defaults(${name})
+    set(environment "QT_QPA_PLATFORM=offscreen;TARNWICK_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS ${ARG_LABEL}
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARNWICK_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+                   ENVIRONMENT "${environment}")
+    add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle)
+    # A whole executable outlasts any one of its cases: a high cost starts these runs first.
+    set_tests_properties(${name}.shuffled PROPERTIES LABELS "${ARG_LABEL};shuffled"
+                                                     ENVIRONMENT "${environment}" COST 1000)
 endfunction()

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,22 +55,47 @@ bool existsNow(const std::filesystem::path& path) {
     return std::filesystem::exists(path, ec);
 }
 
-// The note images a run stores beside the database, so that a run that fails takes them back with the
-// database. Only images that were not there before are counted as the run's.
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> readWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open())
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The note images a run writes beside the database, so that a run that fails takes them back with the
+// database: an image the run added goes, one it overwrote gets its earlier content back.
 class NoteImages {
 public:
     explicit NoteImages(std::filesystem::path folder)
         : folder_(std::move(folder)), folderExisted_(existsNow(folder_)) {}
 
     const std::filesystem::path& folder() const { return folder_; }
-    void stored(const std::filesystem::path& image, bool existed) {
-        if (!existed)
-            stored_.push_back(image);
+
+    // Keeps what `image` holds before the run first writes it. False when an image is there but
+    // cannot be read: it must not be overwritten then, as it could not be put back.
+    bool aboutToWrite(const std::filesystem::path& image) {
+        if (std::any_of(before_.begin(), before_.end(),
+                        [&](const auto& kept) { return kept.first == image; }))
+            return true;
+        std::optional<std::string> content;
+        if (existsNow(image)) {
+            content = readWhole(image);
+            if (!content)
+                return false;
+        }
+        before_.emplace_back(image, std::move(content));
+        return true;
     }
+
     void takeBack() const {
         std::error_code ec;
-        for (const std::filesystem::path& image : stored_)
-            std::filesystem::remove(image, ec);
+        for (const auto& [image, content] : before_) {
+            if (content)
+                std::ofstream(image, std::ios::binary | std::ios::trunc) << *content;
+            else
+                std::filesystem::remove(image, ec);
+        }
         if (!folderExisted_)
             std::filesystem::remove(folder_, ec);  // only when nothing else is in it
     }
@@ -77,7 +103,8 @@ public:
 private:
     std::filesystem::path folder_;
     bool folderExisted_;
-    std::vector<std::filesystem::path> stored_;
+    // Each image the run wrote, with its content from before the run (none when it was not there).
+    std::vector<std::pair<std::filesystem::path, std::optional<std::string>>> before_;
 };
 
 // The installation has no window and no network: messages are printed and addresses are not opened.
@@ -90,12 +117,10 @@ tarnwick::UpdateHooks installHooks(const std::filesystem::path& stream, NoteImag
         const std::filesystem::path target = notes.folder() / std::to_string(noteId);
         std::error_code ec;
         std::filesystem::create_directories(notes.folder(), ec);
-        const bool existed = existsNow(target);
-        const bool copied =
-            std::filesystem::copy_file(image, target, std::filesystem::copy_options::overwrite_existing, ec);
-        if (copied)
-            notes.stored(target, existed);
-        return copied;
+        if (!notes.aboutToWrite(target))
+            return false;
+        return std::filesystem::copy_file(image, target, std::filesystem::copy_options::overwrite_existing,
+                                          ec);
     };
     hooks.showMessage = [](const std::string& text) { std::printf("message: %s\n", text.c_str()); };
     hooks.openUrl = [](const std::string& url) { std::printf("not opened: %s\n", url.c_str()); };
@@ -162,8 +187,9 @@ int main(int argc, char* argv[]) {
     };
     try {
         {
+            // A file that was not there is the run's, also when making it stopped half-way.
+            created = !existsNow(file);
             db::Connection connection = db::Connection::createNew(file);
-            created = true;
             tarnwick::CreateMarketSchema(connection);
         }
         if (argc == 3 && !storeStream(file, argv[2], notes)) {
@@ -172,6 +198,10 @@ int main(int argc, char* argv[]) {
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tarnwick-initdb: %s: %s\n", file.c_str(), error.what());
+        takeBack();
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "tarnwick-initdb: %s: unexpected error\n", file.c_str());
         takeBack();
         return 1;
     }

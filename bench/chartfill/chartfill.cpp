@@ -74,7 +74,7 @@ public:
     void refillDataEditor(std::int32_t) override {}
     void setLegends(const SeriesLegends&) override {}
     void showUserSeries() override {}
-    std::string restoreDrawings(const clsCompany&) override { return {}; }
+    std::string restoreDrawings(const clsCompany&, tarnwick::chart::ChartInterval) override { return {}; }
     void setChartCompanyID(std::string_view id) override { companyId = id; }
     std::string chartCompanyID() const override { return companyId; }
     void listNotes(const clsCompany&) override {}

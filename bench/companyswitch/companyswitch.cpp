@@ -1,9 +1,14 @@
 // A company switch as the user makes it in the assembled program (a ticker typed into the chart
 // settings window and Enter), timed until the chart is painted, beside a bare SELECT of the rows the
-// chart shows and one repaint of the chart. The program runs on the sample market, made by the
-// installer's tool, with both in-process servers registered in a class registry of its own.
+// chart shows and one repaint of the chart. The chart is the first start's: "1 Year", daily. The
+// program runs on the sample market, made by the installer's tool, with both in-process servers
+// registered in a class registry of its own.
 //
-//   QT_QPA_PLATFORM=offscreen build/bin/bench_companyswitch [--switches=N]
+// With --database it runs on a copy of that market database instead (one that holds the sample's
+// companies, such as a larger market of tarnwick-samplegen), after a run on the sample in a process
+// of its own, and ends with the ratio of the two switches.
+//
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_companyswitch [--switches=N] [--database=FILE]
 #include <dlfcn.h>
 
 #include <QApplication>
@@ -25,6 +30,7 @@
 
 #include "appchart/fill/FillPeriod.h"
 #include "appdata/Globals.h"
+#include "appdata/Schema.h"
 #include "com/InprocServer.h"
 #include "db/Connection.h"
 #include "frame/AssembledProgram.h"
@@ -119,6 +125,9 @@ public:
     }
 
     korvel::KvlChart& chart() { return chartWindow().Korvel1()->chart(); }
+    std::pair<int, int> periodAndInterval() {
+        return {chartWindow().chartChoices().period, chartWindow().chartChoices().interval};
+    }
     double sink() const { return m_sink; }
 
 private:
@@ -137,13 +146,54 @@ private:
     double m_sink = 0;
 };
 
-int switchesAsked(int argc, char** argv) {
+struct Options {
+    int switches = kDefaultSwitches;
+    std::filesystem::path database;  // empty: the sample
+};
+
+Options optionsOf(int argc, char** argv) {
+    Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         if (arg.starts_with("--switches="))
-            return std::max(1, std::atoi(argv[i] + 11));
+            options.switches = std::max(1, std::atoi(argv[i] + 11));
+        else if (arg.starts_with("--database="))
+            options.database = std::string(arg.substr(11));
     }
-    return kDefaultSwitches;
+    return options;
+}
+
+std::int64_t dailyRows(const std::filesystem::path& file) {
+    db::Connection c = db::Connection::openReadOnly(file);
+    std::vector<std::string> tables;
+    for (db::RowSet rows = c.query("SELECT name FROM sqlite_master WHERE type = 'table'"); !rows.eof();
+         rows.moveNext())
+        if (tarnwick::IsMarketDailyTableName(rows.textOrEmpty(0)))
+            tables.push_back(rows.textOrEmpty(0));
+    std::int64_t count = 0;
+    for (const std::string& table : tables)
+        count += c.query("SELECT count(*) FROM \"" + table + "\"").int64(0);
+    return count;
+}
+
+// Runs this benchmark on the sample in a process of its own, passing its lines through, and returns
+// its median switch.
+std::optional<double> sampleSwitch(int switches) {
+    // Read here: in the shell that runs the command, /proc/self/exe would be the shell.
+    const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --switches=" + std::to_string(switches);
+    FILE* child = ::popen(command.c_str(), "r");
+    if (child == nullptr)
+        return std::nullopt;
+    std::optional<double> median;
+    char line[512];
+    constexpr std::string_view kSwitchLine = "company switch to chart painted: ";
+    while (std::fgets(line, sizeof line, child) != nullptr) {
+        std::fputs(line, stdout);
+        if (std::string_view(line).starts_with(kSwitchLine))
+            median = std::atof(line + kSwitchLine.size());
+    }
+    return ::pclose(child) == 0 ? median : std::nullopt;
 }
 
 }  // namespace
@@ -151,20 +201,36 @@ int switchesAsked(int argc, char** argv) {
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    const int switches = switchesAsked(argc, argv);
+    const Options options = optionsOf(argc, argv);
+    const int switches = options.switches;
+    std::optional<double> sample;
+    if (!options.database.empty()) {
+        sample = sampleSwitch(switches);
+        if (!sample) {
+            std::fprintf(stderr, "the run on the sample failed\n");
+            return 1;
+        }
+        std::printf("\n");
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-switch-XXXXXX").string();
     const std::filesystem::path folder = ::mkdtemp(pattern.data());
     std::filesystem::create_directories(folder / "seed");
-    const std::string made = std::string(TARNWICK_INITDB) + " '" + (folder / "seed" / "MQMKD.mqd").string() +
-                             "' '" + TARNWICK_SAMPLE_DIR + "/update-stream.txt' > /dev/null";
+    const std::filesystem::path seed = folder / "seed" / "MQMKD.mqd";
+    const std::string made = std::string(TARNWICK_INITDB) + " '" + seed.string() + "' '" +
+                             TARNWICK_SAMPLE_DIR + "/update-stream.txt' > /dev/null";
+    std::error_code ec;
+    const bool seeded = options.database.empty() ? std::system(made.c_str()) == 0
+                                                 : std::filesystem::copy_file(options.database, seed, ec);
     ::setenv("TARNWICK_HOME", (folder / "home").c_str(), 1);
     ::setenv("TARNWICK_CLASS_REGISTRY", (folder / "classes.reg").c_str(), 1);
     store::SettingsStore::setFolder(QString::fromStdString((folder / "config").string()));
-    if (std::system(made.c_str()) != 0 || !registerServer(DRAVIK_SERVER_PATH) ||
-        !registerServer(INDIKON_SERVER_PATH)) {
-        std::fprintf(stderr, "cannot make the sample market or register the servers\n");
+    if (!seeded || !registerServer(DRAVIK_SERVER_PATH) || !registerServer(INDIKON_SERVER_PATH)) {
+        std::fprintf(stderr, "cannot make the market database or register the servers\n");
         return 1;
     }
+    std::printf("database: %s (%lld daily rows)\n",
+                options.database.empty() ? "sample" : options.database.c_str(),
+                static_cast<long long>(dailyRows(seed)));
     int status = 0;
     {
         Bench bench(folder);
@@ -172,6 +238,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the program did not start\n");
             status = 1;
         } else {
+            const auto [period, interval] = bench.periodAndInterval();
+            std::printf("chart: period %d%s, interval %d%s\n", period, period == 4 ? " (1 Year)" : "",
+                        interval, interval == 0 ? " (daily)" : "");
             std::vector<double> switching, bare;
             for (int i = 0; i < switches; ++i) {
                 const int which = i % 2;
@@ -184,6 +253,8 @@ int main(int argc, char** argv) {
             std::printf("ratio: %.1f\n", b > 0 ? s / b : 0.0);
             std::printf("(paints: %d, checksum %.3f)\n", static_cast<int>(bench.chart().surfacePaintCount()),
                         bench.sink());
+            if (sample)
+                std::printf("switch against the sample's: %.2f\n", *sample > 0 ? s / *sample : 0.0);
         }
     }
     for (frame::Form* form : std::vector<frame::Form*>(frame::Form::openForms()))

@@ -68,9 +68,10 @@ bool readDate(const ui::Dialog& dialog, int id, const DrawingControlContext& con
     // two periods onto the next one.
     if (shown == dateText(context, x))
         return false;
+    IDrawingOwner& owner = context.extension->PageDrawingOwner();
     const std::optional<DrawingAnchor> anchor =
-        ParseDrawingDate(*scale, shown.left(kDrawingDateChars).toStdString(), true,
-                         context.extension->PageDrawingOwner().DrawingPointDates());
+        ParseDrawingDate(*scale, shown.left(kDrawingDateChars).toStdString(), owner.DrawingDateLocale(), true,
+                         owner.DrawingPointDates());
     if (!anchor)
         return false;
     position = anchor->position;

@@ -79,11 +79,11 @@ DailyPrice bar(std::int32_t id, Day day, double previous, double close, double s
 
 }  // namespace
 
-std::vector<DailyPrice> SimulateMarket(const Market& market, Day first, Day last,
-                                       const std::vector<Split>& splits, Random& random) {
+std::vector<DailyPrice> SimulateMarket(const Market& market, const std::vector<Company>& listed, Day first,
+                                       Day last, const std::vector<Split>& splits, Random& random) {
     std::vector<Walk> companies;
     std::vector<Walk> indices;
-    for (const Company& c : Companies()) {
+    for (const Company& c : listed) {
         if (c.marketId == market.id) {
             (c.isIndex ? indices : companies).push_back({&c, c.startPrice});
         }

@@ -28,9 +28,9 @@ private:
     std::uint64_t state_;
 };
 
-// The prices of the market's companies and indices from `first` to `last`, by date and then in the
-// order of Companies(); split dates must be trading days of their market.
-std::vector<DailyPrice> SimulateMarket(const Market& market, Day first, Day last,
-                                       const std::vector<Split>& splits, Random& random);
+// The prices of the market's companies and indices among `companies` from `first` to `last`, by date
+// and then in the order of `companies`; split dates must be trading days of their market.
+std::vector<DailyPrice> SimulateMarket(const Market& market, const std::vector<Company>& companies, Day first,
+                                       Day last, const std::vector<Split>& splits, Random& random);
 
 }  // namespace samplegen

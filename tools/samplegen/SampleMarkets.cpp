@@ -1,5 +1,6 @@
 #include "SampleMarkets.h"
 
+#include <algorithm>
 #include <array>
 
 namespace samplegen {
@@ -103,6 +104,29 @@ std::vector<Company> makeCompanies() {
 }
 
 }  // namespace
+
+std::vector<Company> CompaniesOfLargeMarket(int companies, Day listed) {
+    std::vector<Company> out = Companies();
+    // The sample's companies that trade from its first day trade from the larger market's first day.
+    for (Company& c : out) {
+        if (c.listed == listingOf(0)) {
+            c.listed = listed;
+        }
+    }
+    const auto trading = std::count_if(out.begin(), out.end(), [](const Company& c) { return !c.isIndex; });
+    // Numbers from 1000 on stay clear of the sample's, which are the market's number times 100 and up.
+    for (int k = 0; k < companies - static_cast<int>(trading); ++k) {
+        const Market& market = Markets()[static_cast<std::size_t>(k) % Markets().size()];
+        const CompanyKind& kind = kKinds[static_cast<std::size_t>(k / 2) % kKinds.size()];
+        const std::string number = std::to_string(1000 + k);
+        const std::string name = "Company " + number + kind.suffix;
+        out.push_back({1000 + k, "C" + number, name, std::string(kind.aprefix) + number + kind.asuffix,
+                       market.id, kind.sectorId,
+                       name + " is " + kind.activity + " listed on the " + market.name + ".", false, listed,
+                       kind.price * (1.0 + 0.05 * (k % 7)), kind.shares});
+    }
+    return out;
+}
 
 const std::vector<Market>& Markets() {
     static const std::vector<Market> markets = {

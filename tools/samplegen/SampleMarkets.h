@@ -60,6 +60,10 @@ const std::vector<Market>& Markets();
 const std::vector<Sector>& Sectors();
 // Companies and indices of both markets, by market, companies before indices.
 const std::vector<Company>& Companies();
+// A larger market of the sample's kind: the sample's companies and indices, those that trade from the
+// sample's first day trading from `listed` instead, and further companies listed on `listed`, in both
+// markets and in every sector in turn, until there are `companies` companies (indices apart).
+std::vector<Company> CompaniesOfLargeMarket(int companies, Day listed);
 const std::vector<Split>& Splits();
 const std::vector<Note>& Notes();
 const std::vector<Suspension>& Suspensions();

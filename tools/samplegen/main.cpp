@@ -1,14 +1,19 @@
-// tarnwick-samplegen <folder>
+// tarnwick-samplegen <folder> [--companies=N --years=Y]
 // Writes the sample market data into the folder: update-stream.txt, the update stream that a fresh
 // installation processes into its first database (January 2015 to December 2024), and
 // sample-data.mqd, a data file for the import that carries the following January, and
 // notes_images/<id>.gif, the pictures of the notes that have one. The output is the same on every run.
+// With --companies and --years it writes a larger market of the same kind for measurements: the
+// sample's companies and further ones, N companies in all, trading over the Y years up to December
+// 2024 (tarnwick-initdb makes a database of it).
 #include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "NoteImage.h"
@@ -23,7 +28,8 @@ namespace {
 using namespace samplegen;
 using namespace std::chrono;
 
-const Day kFirst = sys_days{2015y / January / 1d};
+constexpr int kSampleCompanies = 41;
+constexpr int kSampleYears = 10;
 const Day kStreamLast = sys_days{2024y / December / 31d};
 const Day kFileLast = sys_days{2025y / January / 31d};
 constexpr std::uint64_t kSeed = 20150101;
@@ -86,7 +92,17 @@ private:
     std::ofstream out_;
 };
 
-void writeReference(StreamWriter& w, const std::vector<Split>& splits) {
+// The market to write: the sample's, or a larger one of its kind.
+struct MarketSize {
+    int companies = kSampleCompanies;
+    int years = kSampleYears;
+
+    Day first() const { return sys_days{year{2025 - years} / January / 1d}; }
+    bool isSample() const { return companies == kSampleCompanies && years == kSampleYears; }
+};
+
+void writeReference(StreamWriter& w, const std::vector<Company>& companies,
+                    const std::vector<Split>& splits) {
     w.line("MARKET");
     for (const Market& m : Markets()) {
         w.line(std::to_string(m.id) + "|" + m.name + "|" + m.aname + "|" + m.aprev + "|NO");
@@ -98,7 +114,7 @@ void writeReference(StreamWriter& w, const std::vector<Split>& splits) {
     }
     w.line("END");
     w.line("COMPANY");
-    for (const Company& c : Companies()) {
+    for (const Company& c : companies) {
         if (c.listed <= kStreamLast) {
             w.line(std::to_string(c.id) + "|" + c.ticker + "|" + c.name + "|" + c.aname + "|" +
                    std::to_string(c.marketId) + "|" + std::to_string(c.sectorId) + "|" + c.description + "|" +
@@ -171,10 +187,11 @@ void writeDaily(StreamWriter& w, const MarketPrices& m) {
     w.line("END");
 }
 
-void writeStream(const std::filesystem::path& file, const std::vector<MarketPrices>& markets,
+void writeStream(const std::filesystem::path& file, const MarketSize& size,
+                 const std::vector<Company>& companies, const std::vector<MarketPrices>& markets,
                  const std::vector<Split>& splits) {
     StreamWriter w(file);
-    writeReference(w, splits);
+    writeReference(w, companies, splits);
     for (const MarketPrices& m : markets) {
         writeDaily(w, m);
     }
@@ -193,7 +210,8 @@ void writeStream(const std::filesystem::path& file, const std::vector<MarketPric
     }
     w.line("END");
     w.line("MESSAGE");
-    w.line("Welcome to Tarnwick. The sample market data runs from January 2015 to December 2024.");
+    w.line("Welcome to Tarnwick. The sample market data runs from January " +
+           std::to_string(static_cast<int>(year_month_day{size.first()}.year())) + " to December 2024.");
     w.line("END");
     w.line("EXIT");
     if (!w.ok()) {
@@ -201,8 +219,8 @@ void writeStream(const std::filesystem::path& file, const std::vector<MarketPric
     }
 }
 
-void writeDataFile(const std::filesystem::path& file, const std::vector<MarketPrices>& markets,
-                   const std::vector<Split>& splits) {
+void writeDataFile(const std::filesystem::path& file, const std::vector<Company>& companies,
+                   const std::vector<MarketPrices>& markets, const std::vector<Split>& splits) {
     std::filesystem::remove(file);
     db::Connection c = db::Connection::createNew(file);
     tarnwick::CreateMarketSchema(c);
@@ -221,7 +239,7 @@ void writeDataFile(const std::filesystem::path& file, const std::vector<MarketPr
     for (const Split& s : splits) {
         c.execute("INSERT INTO Split VALUES (?, ?, ?, 0)", {db::Date{s.date}, s.companyId, s.ratio});
     }
-    for (const Company& co : Companies()) {
+    for (const Company& co : companies) {
         c.execute(
             "INSERT INTO Company VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, NULL, NULL)",
             {co.id, co.ticker, co.name, co.aname, co.marketId, co.sectorId, co.description, co.isIndex});
@@ -263,24 +281,56 @@ void writeNoteImages(const std::filesystem::path& folder) {
     }
 }
 
+// "--name=N" with N a whole number from `least` to `most`.
+bool readCount(std::string_view argument, std::string_view name, int least, int most, int& value) {
+    const std::string prefix = "--" + std::string(name) + "=";
+    if (!argument.starts_with(prefix)) {
+        return false;
+    }
+    const std::string_view digits = argument.substr(prefix.size());
+    int number = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (ec != std::errc() || end != digits.data() + digits.size() || number < least || number > most) {
+        throw std::invalid_argument(std::string(argument) + ": give a whole number from " +
+                                    std::to_string(least) + " to " + std::to_string(most));
+    }
+    value = number;
+    return true;
+}
+
+MarketSize marketSize(int argc, char* argv[]) {
+    MarketSize size;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!readCount(argument, "companies", kSampleCompanies, 100000, size.companies) &&
+            !readCount(argument, "years", kSampleYears, 100, size.years)) {
+            throw std::invalid_argument("unknown option " + std::string(argument));
+        }
+    }
+    return size;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tarnwick-samplegen <folder>\n");
+    if (argc < 2 || argc > 4 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: tarnwick-samplegen <folder> [--companies=N --years=Y]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     try {
+        const MarketSize size = marketSize(argc, argv);
+        const std::vector<Company> companies =
+            size.isSample() ? Companies() : CompaniesOfLargeMarket(size.companies, size.first());
         const std::vector<Split> splits = tradingDaySplits();
         std::vector<MarketPrices> markets;
         Random random(kSeed);
         for (const Market& m : Markets()) {
-            markets.push_back({&m, SimulateMarket(m, kFirst, kFileLast, splits, random)});
+            markets.push_back({&m, SimulateMarket(m, companies, size.first(), kFileLast, splits, random)});
         }
         std::filesystem::create_directories(folder);
-        writeStream(folder / "update-stream.txt", markets, splits);
-        writeDataFile(folder / "sample-data.mqd", markets, splits);
+        writeStream(folder / "update-stream.txt", size, companies, markets, splits);
+        writeDataFile(folder / "sample-data.mqd", companies, markets, splits);
         writeNoteImages(folder / "notes_images");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tarnwick-samplegen: %s\n", error.what());

@@ -107,7 +107,7 @@ public:
         splitsShown = true;
         fourthUserShown = false;
     }
-    std::string restoreDrawings(const clsCompany& company) override {
+    std::string restoreDrawings(const clsCompany& company, ChartInterval) override {
         fail("restoreDrawings");
         const std::string text = storedDrawings[company.ID];
         if (!text.empty()) {

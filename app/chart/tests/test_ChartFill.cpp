@@ -56,6 +56,30 @@ TEST_F(ChartFillTest, DailyFillAdjustsForTwoSplitsAndMarksThem) {
     EXPECT_EQ(chart.editorTrim, 0);
 }
 
+// The daily table's index by company serves the fill's read of one company; the chart gets the same
+// points with it as without it, by day, week and month.
+TEST_F(ChartFillTest, TheIndexByCompanyChangesNoPoint) {
+    gSpecial = true;
+    addDay(day(2005, 3, 9), kGeneralIndex, 0, 0, 0, 1060, 0, 0);  // a later market day the company missed
+    const auto chartsByInterval = [&] {
+        std::vector<ChartDataSet> charts;
+        for (const std::int16_t interval : {0, 1, 2}) {
+            chart10(interval);
+            charts.push_back(chart.loaded);
+        }
+        return charts;
+    };
+    const std::vector<ChartDataSet> indexed = chartsByInterval();
+    exec(R"(DROP INDEX "MARKETDAILY1_BY_COMPANY")");
+    const std::vector<ChartDataSet> scanned = chartsByInterval();
+    for (std::size_t i = 0; i < indexed.size(); ++i) {
+        EXPECT_EQ(indexed[i].xValues, scanned[i].xValues) << i;
+        EXPECT_EQ(indexed[i].values, scanned[i].values) << i;
+        EXPECT_EQ(indexed[i].legends, scanned[i].legends) << i;
+    }
+    EXPECT_EQ(indexed[0].pointCount(), 6 + 30);
+}
+
 TEST_F(ChartFillTest, WithoutAdjustmentShowsStoredPricesAndNoMarkers) {
     chart10(0, false);
     ASSERT_EQ(chart.pointCount(), 6);
@@ -142,10 +166,10 @@ TEST_F(ChartFillTest, CustomStudiesLeaveOutTheEmptyDays) {
 }
 
 // Weeks run Sunday to Saturday. The week of the last day (Tuesday 8 March) ends on empty days, so
-// its close comes from that day; the four weeks after it hold only empty days.
+// its close and both index closes come from that day; the four weeks after it hold only empty days.
 constexpr PointExpectation kWeeks[] = {
     {"2005-03-03", {9.5, 10, 12, 12.5, 2600, 11.55, 11.13, 10.815, 2}},
-    {"2005-03-10", {11, 12, 13, 13.5, 1400, 12.6, N, N, 2}},
+    {"2005-03-10", {11, 12, 13, 13.5, 1400, 12.6, 11.55, 11.025, 2}},
     {"2005-03-17", {N, N, N, N, N, N, N, N, N}},
     {"2005-03-24", {N, N, N, N, N, N, N, N, N}},
     {"2005-03-31", {N, N, N, N, N, N, N, N, N}},
@@ -203,6 +227,7 @@ TEST_F(ChartFillTest, RepairTakesTheCompanysLastCloseWhenTheMarketTradedLater) {
     EXPECT_EQ(chart.data.legends[1], "2005-03-10");
     EXPECT_EQ(at(kCloseColumn, 1), 13);
     EXPECT_EQ(chart.loaded.values[kCloseColumn][1], 13);
+    EXPECT_NEAR(chart.loaded.values[kGeneralColumn][1], 1050 * 0.0105, 1e-9);  // not 10 March's 1060
     EXPECT_EQ(at(kCloseColumn, 2), N);
     EXPECT_EQ(fill.Trim(), 4);
 }
@@ -216,12 +241,15 @@ TEST_F(ChartFillTest, MonthlyFillIsDatedOnThe15th) {
     EXPECT_EQ(chart.data.legends[1], "15/3/2005");
     EXPECT_EQ(chart.data.legends[2], "15/4/2005");
     EXPECT_EQ(chart.xValueAt(1), 38426);  // 15 March 2005
-    // March: lowest low, first open, highest high, summed shares, the close repaired from 8 March.
+    // March: lowest low, first open, highest high, summed shares, the close and the index closes
+    // repaired from 8 March.
     EXPECT_EQ(at(kLowColumn, 1), 11);
     EXPECT_EQ(at(kOpenColumn, 1), 40);
     EXPECT_EQ(at(kHighColumn, 1), 46);
     EXPECT_EQ(at(kVolumeColumn, 1), 2400);
     EXPECT_EQ(at(kCloseColumn, 1), 13);
+    EXPECT_NEAR(at(kSectorColumn, 1), 110 * 0.42, 1e-9);
+    EXPECT_NEAR(at(kGeneralColumn, 1), 1050 * 0.042, 1e-9);
     EXPECT_EQ(at(kCloseColumn, 0), 84);
     EXPECT_EQ(at(kCloseColumn, 2), N);
     EXPECT_EQ(fill.Trim(), 1);
@@ -254,12 +282,17 @@ TEST_F(ChartFillTest, AnUnknownCompanyChartsTheFallbackCompany) {
     EXPECT_EQ(logRecords(), 0);
 }
 
-TEST_F(ChartFillTest, NoCompanyAtAllEndsTheFillBeforeTheChart) {
-    exec(R"(UPDATE "Company" SET "IsDELETED" = 1 WHERE "ID" = 33)");
-    fill.GetData(999, 8, true, 0, true, true, false, 0);
+TEST_F(ChartFillTest, WithoutTheFallbackCompanyTheFirstCompanyIsChartedOrNone) {
+    exec(R"(UPDATE "Company" SET "IsDELETED" = 1 WHERE "ID" IN (10, 33))");
+    EXPECT_TRUE(fill.GetData(999, 8, true, 0, true, true, false, 0));
+    EXPECT_EQ(chart.companyId, "20");
+    EXPECT_EQ(logRecords(), 0);
+
+    exec(R"(UPDATE "Company" SET "IsDELETED" = 1)");
+    EXPECT_FALSE(fill.GetData(kSectorIndex, 8, true, 0, true, true, false, 0));
     EXPECT_EQ(recordsOf("GetData"), 1);
-    EXPECT_EQ(chart.companyId, "7");
-    EXPECT_EQ(chart.drawings.size(), 1u);
+    EXPECT_EQ(chart.companyId, "");
+    EXPECT_FALSE(fill.Company);
     EXPECT_FALSE(chart.busy);
 }
 

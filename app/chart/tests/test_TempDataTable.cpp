@@ -94,8 +94,8 @@ TEST_F(TempDataTableTest, SplitsAdjustFromTheStartOnly) {
     EXPECT_EQ(*rows[1].totalAmount, 8000);  // the amount is never adjusted
     EXPECT_EQ(*rows[2].split, 11 * 1.05);
     EXPECT_EQ(*rows[2].splitRatio, 2);
-    EXPECT_EQ(table.closeOn(day(2005, 3, 2)), 11);
-    EXPECT_EQ(table.closeOn(day(2005, 3, 5)), std::nullopt);
+    EXPECT_EQ(table.closesOn(day(2005, 3, 2)).close, 11);
+    EXPECT_EQ(table.closesOn(day(2005, 3, 5)).close, std::nullopt);
 }
 
 }  // namespace

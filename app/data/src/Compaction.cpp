@@ -75,12 +75,22 @@ bool settleJournal(const std::filesystem::path& database) {
 
 }  // namespace
 
+// A full compaction runs when at least one page in this many is free.
+constexpr std::int64_t kReclaimWorthShare = 64;
+
 bool CompactMarketDatabase(const std::string& Source, const std::string& Destination,
                            const std::string& /*SystemDatabase*/, const std::string& /*UserId*/,
                            const std::string& /*Password*/, std::int32_t /*EngineType*/) {
     try {
         db::Connection source = db::Connection::openReadOnly(Source);
-        source.vacuumInto(Destination);
+        // A file with next to no free pages would come out of a full compaction hardly smaller, only
+        // seconds later on a large market: a copy of it is the same database. The work table alone
+        // leaves a few hundred free pages after most sessions, a sliver of a market of many years.
+        if (source.freePageCount() * kReclaimWorthShare < source.pageCount()) {
+            source.copyInto(Destination);
+        } else {
+            source.vacuumInto(Destination);
+        }
         return true;
     } catch (...) {
         return false;

@@ -1,9 +1,12 @@
 #include "appdata/Schema.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 #include "appdata/AppError.h"
+#include "appdata/AsciiLower.h"
 #include "db/Connection.h"
 
 namespace tarnwick {
@@ -62,6 +65,11 @@ constexpr TableDef kTables[] = {
 // Daily rows carry a deletion mark but are removed outright when the update stream deletes them.
 constexpr TableDef kMarketDailyDef = {"MARKETDAILY", kMarketDaily, kDailyKey, ""};
 
+// The key orders a market's rows by day first; the chart reads one company's rows by day, which
+// without this index means reading the whole market.
+constexpr std::string_view kByCompanyColumns[] = {"COMPANYID", "DATE"};
+constexpr IndexDef kMarketDailyIndexes[] = {{"_BY_COMPANY", kByCompanyColumns}};
+
 // Names come from the tables above, never from data; quoting keeps words such as ORDER and DATE usable.
 std::string quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
@@ -87,6 +95,28 @@ std::string columnSql(const Column& column) {
 
 std::string nameOf(const TableDef& table, std::string_view tableName) {
     return quoted(tableName.empty() ? table.name : tableName);
+}
+
+std::string quotedList(std::span<const std::string_view> names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += (i > 0 ? ", " : "") + quoted(names[i]);
+    }
+    return list;
+}
+
+std::vector<std::string> dailyTablesIn(db::Connection& connection) {
+    std::vector<std::string> tables;
+    for (db::RowSet rows =
+             connection.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", {},
+                              db::CursorType::ForwardOnly);
+         !rows.eof(); rows.moveNext()) {
+        std::string name = rows.textOrEmpty(0);
+        if (IsMarketDailyTableName(name)) {
+            tables.push_back(std::move(name));
+        }
+    }
+    return tables;
 }
 
 }  // namespace
@@ -118,11 +148,7 @@ std::string CreateTableSql(const TableDef& table, std::string_view tableName) {
         sql += (i > 0 ? ", " : "") + columnSql(table.columns[i]);
     }
     if (!table.key.empty()) {
-        sql += ", PRIMARY KEY (";
-        for (std::size_t i = 0; i < table.key.size(); ++i) {
-            sql += (i > 0 ? ", " : "") + quoted(table.key[i]);
-        }
-        sql += ")";
+        sql += ", PRIMARY KEY (" + quotedList(table.key) + ")";
     }
     sql += ")";
     // A composite key is the table's natural order; no separate row id is needed.
@@ -130,6 +156,25 @@ std::string CreateTableSql(const TableDef& table, std::string_view tableName) {
         sql += " WITHOUT ROWID";
     }
     return sql;
+}
+
+bool IsMarketDailyTableName(std::string_view name) {
+    constexpr std::string_view prefix = "marketdaily";
+    const std::string low = AsciiLower(name);
+    if (low.size() <= prefix.size() || !low.starts_with(prefix)) {
+        return false;
+    }
+    std::string_view number = std::string_view(low).substr(prefix.size());
+    if (number.front() == '-') {
+        number.remove_prefix(1);
+    }
+    return !number.empty() && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string CreateIndexSql(const IndexDef& index, std::string_view tableName) {
+    const std::string indexName = std::string(tableName) + std::string(index.nameSuffix);
+    return "CREATE INDEX IF NOT EXISTS " + quoted(std::string_view(indexName)) + " ON " + quoted(tableName) +
+           " (" + quotedList(index.columns) + ")";
 }
 
 std::string InsertSql(const TableDef& table, std::string_view tableName) {
@@ -153,7 +198,19 @@ void CreateMarketSchema(db::Connection& connection) {
 }
 
 void EnsureMarketDailyTable(db::Connection& connection, std::int32_t marketId) {
-    connection.execute(CreateTableSql(kMarketDailyDef, MarketDailyTableName(marketId)));
+    const std::string name = MarketDailyTableName(marketId);
+    connection.execute(CreateTableSql(kMarketDailyDef, name));
+    for (const IndexDef& index : kMarketDailyIndexes) {
+        connection.execute(CreateIndexSql(index, name));
+    }
+}
+
+void IndexMarketDailyTables(db::Connection& connection) {
+    for (const std::string& table : dailyTablesIn(connection)) {
+        for (const IndexDef& index : kMarketDailyIndexes) {
+            connection.execute(CreateIndexSql(index, table));
+        }
+    }
 }
 
 std::int32_t NextNumber(db::Connection& connection, const TableDef& table, std::string_view column) {

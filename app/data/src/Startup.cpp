@@ -7,7 +7,10 @@
 #include "appdata/AppError.h"
 #include "appdata/AsciiLower.h"
 #include "appdata/DataFolder.h"
+#include "appdata/ErrorLog.h"
 #include "appdata/Globals.h"
+#include "appdata/ProcNames.h"
+#include "appdata/Schema.h"
 #include "db/Error.h"
 
 namespace tarnwick {
@@ -40,6 +43,16 @@ void openConnection(const std::filesystem::path& folder) {
         gConnection = db::Connection::openExisting(folder / kDatabaseFileName);
     } catch (const db::Error& e) {
         throw AppError(e.number(), "The market database cannot be opened. " + e.description());
+    }
+}
+
+// A database made before a daily table gained an index gets it now, once. The program works without
+// it, only slower, so a failure is logged and the start goes on.
+void indexDailyTables() {
+    try {
+        IndexMarketDailyTables(gConnection);
+    } catch (const db::Error& e) {
+        WriteErrorLog(e.description(), e.number(), procname::kIndexMarketDailyTables);
     }
 }
 
@@ -89,6 +102,7 @@ StartResult Main(const StartupHooks& hooks, SingleInstanceGuard& guard) {
     run(hooks.unloadSplash);
 
     openConnection(folder);
+    indexDailyTables();
     run(hooks.readSettings);
 
     gStarting = true;

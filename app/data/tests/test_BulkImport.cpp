@@ -102,6 +102,7 @@ TEST_F(BulkImportTest, MissingDailyTableKeepsStoredRowsAndTheOldTags) {
     }
     EXPECT_EQ(import(), ImportOutcome::Failed);
     EXPECT_EQ(recorder.statuses.back(), langrow::kImportInvalidData);
+    EXPECT_EQ(recorder.lastValue, 0);  // not the full bar of the tables read before
     EXPECT_EQ(recorder.okStates, std::vector<bool>{true});
     EXPECT_EQ(logRecords(), 1);
     EXPECT_TRUE(logged(procname::kGetDataFromFile));
@@ -291,6 +292,7 @@ TEST_F(BulkImportTest, ARowThatIsNotStoredHoldsBackTheTagsOfItsMarket) {
     ASSERT_EQ(recorder.told.size(), 1u);
     EXPECT_EQ(recorder.told[0], std::make_pair(langrow::kImportRowsNotStored, std::int64_t{2}));
     EXPECT_EQ(recorder.statuses.back(), langrow::kImportInvalidData);
+    EXPECT_EQ(recorder.lastValue, 0);
     EXPECT_EQ(recordsOf(procname::kClsDailyDataInsertDB), 2);
     EXPECT_NE(log().find("no such table: MARKETDAILY3"), std::string::npos);
 }

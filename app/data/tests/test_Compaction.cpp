@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "TestHome.h"
 #include "appdata/Compaction.h"
@@ -53,12 +56,80 @@ TEST_F(CompactionTest, ReplacesTheDatabaseWithItsCompactedCopy) {
     EXPECT_EQ(listName(database()), "Banks");
 }
 
-TEST_F(CompactionTest, LeftoverBackupIsRemovedFirst) {
-    makeDatabase(database());
-    writeFile(backup(), "half a backup from an interrupted run");
-    EXPECT_EQ(CompactAtStart(home.path()), CompactionResult::Compacted);
-    EXPECT_EQ(listName(database()), "Banks");
-    EXPECT_FALSE(std::filesystem::exists(backup()));
+namespace {
+
+// Schema and every row of every table, rows sorted: a compaction may renumber hidden row ids.
+std::string contentOf(const std::filesystem::path& file) {
+    db::Connection c = db::Connection::openReadOnly(file);
+    std::vector<std::string> lines;
+    std::vector<std::string> tables;
+    for (db::RowSet s = c.query("SELECT type, name, sql FROM sqlite_master"); !s.eof(); s.moveNext()) {
+        lines.push_back(s.textOrEmpty(0) + " " + s.textOrEmpty(1) + " " + s.textOrEmpty(2));
+        if (s.textOrEmpty(0) == "table") {
+            tables.push_back(s.textOrEmpty(1));
+        }
+    }
+    for (const std::string& table : tables) {
+        for (db::RowSet rows = c.query("SELECT * FROM \"" + table + "\""); !rows.eof(); rows.moveNext()) {
+            std::string line = table;
+            for (int i = 0; i < rows.fieldCount(); ++i) {
+                line += "|" + rows.textOrEmpty(i);
+            }
+            lines.push_back(line);
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+// With free pages the database is rebuilt and shrinks; without, a copy of the file takes its place.
+// Either way its content stays and a leftover backup of an interrupted run goes first.
+TEST_F(CompactionTest, CopyOrCompactionKeepsEveryRowAndRemovesALeftoverBackup) {
+    for (const bool withFreePages : {true, false}) {
+        std::filesystem::remove(database());
+        makeDatabase(database());
+        {
+            db::Connection c = db::Connection::openExisting(database());
+            EnsureMarketDailyTable(c, 1);
+            db::Transaction tx(c);
+            for (int day = 1; day <= 28; ++day) {
+                for (int company = 101; company <= 120; ++company) {
+                    c.execute("INSERT INTO MARKETDAILY1 VALUES (?, ?, 1000, 2500.5, 9.5, 10.25, 9, ?, 0)",
+                              {"2024-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day), company,
+                               company + day / 100.0});
+                }
+            }
+            tx.commit();
+            if (!withFreePages) {
+                c.execute("VACUUM");
+            }
+            // A full compaction is due from one free page in 64 on.
+            ASSERT_EQ(c.freePageCount() * 64 >= c.pageCount(), withFreePages);
+        }
+        const std::string content = contentOf(database());
+        const std::string bytes = readFile(database());
+        // Neither way writes over a file in the backup's place; at the start it is a leftover, removed first.
+        writeFile(backup(), "half a backup from an interrupted run");
+        EXPECT_FALSE(CompactMarketDatabase(database().string(), backup().string(), "", "", "", 0));
+        EXPECT_EQ(readFile(backup()), "half a backup from an interrupted run");
+
+        EXPECT_EQ(CompactAtStart(home.path()), CompactionResult::Compacted);
+        EXPECT_FALSE(std::filesystem::exists(backup()));
+        EXPECT_EQ(contentOf(database()), content);
+        EXPECT_EQ(db::Connection::openReadOnly(database()).query("PRAGMA integrity_check").textOrEmpty(0),
+                  "ok");
+        if (withFreePages) {
+            EXPECT_LT(readFile(database()).size(), bytes.size());
+        } else {
+            EXPECT_EQ(readFile(database()), bytes);
+        }
+    }
 }
 
 TEST_F(CompactionTest, FailureLeavesTheDatabaseByteIdentical) {

@@ -114,6 +114,9 @@ TEST_F(MarketRecords, MarketInsertThenUpdateKeepsTheTags) {
     ASSERT_TRUE(market.ParseParameters("12|Tadawul|t|TASI|NO"));
     market.InsertDB();
     EXPECT_TRUE(db().tableExists("MARKETDAILY12"));
+    // with its index by company, so that the chart's read of a company takes only its rows
+    EXPECT_EQ(text("SELECT group_concat(name) FROM pragma_index_info('MARKETDAILY12_BY_COMPANY')"),
+              "COMPANYID,DATE");
     EXPECT_EQ(text("SELECT UpdateDataTag FROM Markets WHERE ID = 12"), "<NULL>");
 
     market.UpdateDataTag = "D-1";

@@ -156,9 +156,18 @@ TEST_F(StreamSql, DialectLinesDoWhatTheServerMeant) {
     EXPECT_EQ(runSql({"UPDATE Notes SET NOTEDATE=#2005-03-09# WHERE ID=1",
                       "DELETE * FROM WatchListItem WHERE WatchListID=1", "UPDATE Company SET IS_INDEX=-1",
                       "UPDATE Company SET DESCRIPTION=\"Name\" WHERE ID=1",
-                      "INSERT INTO WatchLists (ID, NAME) VALUES (2, \"Banks\")"}),
+                      "INSERT INTO WatchLists (ID, NAME) VALUES (2, \"Banks\")",
+                      // daily rows, kept in the table and in its index by company
+                      "INSERT INTO MARKETDAILY1 VALUES (#2020-1-6#, 1, 1, 1, 1, 1, 1, 2.5, 0)",
+                      "UPDATE MarketDaily1 SET ClosingPrice=3.5 WHERE COMPANYID=1 AND DATE=#2020-01-05#",
+                      "INSERT INTO MARKETDAILY1 VALUES (#2020-1-7#, 1, 1, 1, 1, 1, 1, 4.5, 0)",
+                      "DELETE * FROM MARKETDAILY1 WHERE COMPANYID=1 AND DATE=#2020-01-06#"}),
               ProcessOutcome::Updated);
     EXPECT_EQ(logRecords(), 0) << log();
+    EXPECT_EQ(text("SELECT group_concat(DATE || '=' || ClosingPrice) FROM MARKETDAILY1 INDEXED BY "
+                   "MARKETDAILY1_BY_COMPANY WHERE COMPANYID = 1"),
+              "2020-01-05=3.5,2020-01-07=4.5");
+    EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
     EXPECT_EQ(text("SELECT NOTEDATE FROM Notes WHERE ID = 1"), "2005-03-09");
     EXPECT_EQ(count("SELECT COUNT(*) FROM WatchListItem"), 0);
     EXPECT_EQ(text("SELECT group_concat(IS_INDEX) FROM Company"), "1,1");

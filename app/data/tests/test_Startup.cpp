@@ -173,6 +173,36 @@ TEST_F(StartupTest, FirstStartFillsANewFolderFromTheSeed) {
     EXPECT_EQ(settings.values["Path"], folder.string());
 }
 
+// A database made before the daily tables carried an index by company: the tables as they were then,
+// under names in the cases the program has written them.
+TEST_F(StartupTest, OldDailyTablesGainTheirIndexByCompanyAtTheStart) {
+    const char* tables[] = {"MARKETDAILY1", "MarketDaily12", "MARKETDAILY3"};
+    {
+        db::Connection c = db::Connection::openExisting(home / "MQMKD.mqd");
+        for (const char* table : tables) {
+            c.execute(CreateTableSql(MarketDailyTable(), table));
+            c.execute(std::string("INSERT INTO ") + table + " VALUES ('2005-03-09', 7, 1, 2, 3, 4, 5, 6, 0)");
+        }
+        ASSERT_EQ(
+            c.query("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL").int64(0),
+            0);
+    }
+    for (int run = 0; run < 2; ++run) {  // the second start finds the indexes there
+        gConnection.close();
+        guard.release();
+        ASSERT_EQ(start(), StartResult::Started);
+        for (const char* table : tables) {
+            db::RowSet columns = gConnection.query(
+                "SELECT group_concat(i.name) FROM pragma_index_list(?) AS l, pragma_index_info(l.name) AS i"
+                " WHERE l.origin = 'c'",
+                {table});
+            EXPECT_EQ(columns.textOrEmpty(0), "COMPANYID,DATE") << table;
+        }
+        EXPECT_EQ(gConnection.query("PRAGMA integrity_check").textOrEmpty(0), "ok");
+        EXPECT_FALSE(std::filesystem::exists(home / "Tarnwick.log"));
+    }
+}
+
 TEST(StartupProcess, SecondProcessEndsAtOnceWithStatusZero) {
     TestHome home;
     makeVersionOneDatabase(home / "MQMKD.mqd");

@@ -63,7 +63,7 @@ FrameHooks AssembledProgram::frameHooks() {
         if (MDIForm1* shown = frame(); shown && shown->chartWindow().Korvel1())
             chart::ReleaseDataEditorButton(shown->chartWindow().Korvel1()->control());
     };
-    hooks.openDocument = [](const QUrl& target) { QDesktopServices::openUrl(target); };
+    hooks.openDocument = [](const QUrl& target) { return QDesktopServices::openUrl(target); };
     return hooks;
 }
 
@@ -78,6 +78,10 @@ DataUpdateLinks AssembledProgram::dataUpdateLinks() {
         frmMain& window = shown->chartWindow();
         window.SaveKorvelCompanyProfile();
         window.chartCurrentCompany(false);
+    };
+    links.companiesStored = [this] {
+        if (MDIForm1* shown = frame())
+            shown->chartWindow().companiesStored();
     };
     return links;
 }

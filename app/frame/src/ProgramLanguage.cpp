@@ -30,6 +30,35 @@ public:
     }
 };
 
+// Qt's Arabic catalogue gives Cancel a short imperative that reads as a cut word on the buttons Qt
+// makes itself (file, print, colour and font dialogs). Installed after the catalogue, this is asked
+// first and answers that one text with the program's own word; everything else falls through.
+class ProgramCancelText final : public QTranslator {
+public:
+    explicit ProgramCancelText(QObject* parent) : QTranslator(parent) {}
+
+    void setText(const QString& text) { m_text = text; }
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QPlatformTheme") == 0 && qstrcmp(sourceText, "Cancel") == 0)
+            return m_text;
+        return {};
+    }
+
+    bool isEmpty() const override { return m_text.isEmpty(); }
+
+private:
+    QString m_text;
+};
+
+QPointer<ProgramCancelText>& programCancelText() {
+    static QPointer<ProgramCancelText> translator;
+    return translator;
+}
+
 QPointer<QTranslator>& qtArabicTexts() {
     static QPointer<QTranslator> translator;
     return translator;
@@ -47,9 +76,17 @@ void loadQtArabicTexts() {
     }
     QCoreApplication::installTranslator(translator);
     qtArabicTexts() = translator;
+    auto* cancel = new ProgramCancelText(qApp);
+    cancel->setText(GetLangString(14));
+    QCoreApplication::installTranslator(cancel);
+    programCancelText() = cancel;
 }
 
 void unloadQtArabicTexts() {
+    if (ProgramCancelText* cancel = programCancelText()) {
+        QCoreApplication::removeTranslator(cancel);
+        delete cancel;
+    }
     if (QTranslator* translator = qtArabicTexts()) {
         QCoreApplication::removeTranslator(translator);
         delete translator;

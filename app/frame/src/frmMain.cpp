@@ -46,6 +46,9 @@ namespace {
 
 using tarnwick::Trap;
 
+// Message row: no handler showed the help pages; %1 is their folder.
+constexpr std::int32_t kHelpPagesNotShown = 213;
+
 ControlModel menuItem(const char* name, const char* tag, const char* caption, int container) {
     ControlModel c;
     c.name = QString::fromLatin1(name);
@@ -293,6 +296,23 @@ void frmMain::chartCurrentCompany(bool keepData) {
         return;
     gChartFill->GetData(gChartFill->CompanyID, m_choices.period, m_choices.adjusted != 0, m_choices.interval,
                         m_choices.sectorIndex != 0, m_choices.generalIndex != 0, keepData, 0);
+}
+
+void frmMain::companiesStored() {
+    const ChartWindowPeers& peers = m_hooks.chartPeers;
+    if (peers.refillWatchList)
+        peers.refillWatchList();
+    Trap("companiesStored", [&] {
+        if (!gChartFill || !gChartFill->Company)
+            return;
+        // A company the update deleted keeps its record here until the next chart fill.
+        const auto stored = tarnwick::GetCompaniyInfo("", gChartFill->Company->ID);
+        if (stored.empty())
+            return;
+        gChartFill->Company = std::make_shared<tarnwick::clsCompany>(stored.at(0));
+        if (peers.listNotes)
+            peers.listNotes(gChartFill->Company->ID);
+    });
 }
 
 void frmMain::setUpDefaultChart() {
@@ -656,13 +676,8 @@ void frmMain::mnuDatabankImportData_Click() {
         if (bulk == nullptr)
             bulk = new frmBulkData(&m_frame);
         bulk->show();
-        // The days the file brought show at once: the charted company is charted again as after an
-        // update, its drawings saved first so that they come back. A failed import may have kept
-        // rows too. With no company charted (an empty database at the start) nothing is redrawn.
-        if (bulk->GetDataFromFile(chosen.fileName) && gChartFill && gChartFill->Company) {
-            SaveKorvelCompanyProfile();
-            chartCurrentCompany(false);
-        }
+        // The chart is left as it is: the rows imported show when the company is next charted.
+        bulk->GetDataFromFile(chosen.fileName);
     });
 }
 
@@ -695,16 +710,19 @@ void frmMain::mnuHelpAbout_Click() {
 }
 
 void frmMain::openDocumentation(const char* page) {
-    const std::filesystem::path file =
-        tarnwick::ProgramFolder() / "Documentation" / (gArabic ? "Arabic" : "English") / page;
-    openTarget(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    const std::filesystem::path folder =
+        tarnwick::ProgramFolder() / "Documentation" / (gArabic ? "Arabic" : "English");
+    if (openTarget(QUrl::fromLocalFile(QString::fromStdString((folder / page).string()))))
+        return;
+    // Without a browser the user still needs to know where the pages are. The path reads left to
+    // right also inside an Arabic sentence.
+    const QString path = QString::fromStdString(folder.string());
+    showMessage(GetLangMessage(kHelpPagesNotShown).arg(gArabic ? QChar(0x2066) + path + QChar(0x2069) : path),
+                ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
-void frmMain::openTarget(const QUrl& target) {
-    if (m_hooks.openDocument)
-        m_hooks.openDocument(target);
-    else
-        QDesktopServices::openUrl(target);
+bool frmMain::openTarget(const QUrl& target) {
+    return m_hooks.openDocument ? m_hooks.openDocument(target) : QDesktopServices::openUrl(target);
 }
 
 }  // namespace frame

@@ -27,10 +27,11 @@ inline double differingFraction(const QImage& a, const QImage& b, int channelTol
     return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
 }
 
-// Compares with the golden image `file` of the test data folder: at most `tolerance` of the pixels
-// may differ by more than the channel tolerance (anti-aliasing and font rasterising vary a little
-// between library versions). A failing picture is saved beside the temporary files for a look.
-inline void compareWithGolden(const QImage& actual, const QString& file, double tolerance = 0.01) {
+// Compares with the golden image `file` of the test data folder: less than `tolerance` of the pixels
+// may differ by more than `channelTolerance` (anti-aliasing and font rasterising vary a little between
+// library versions). A failing picture is saved beside the temporary files for a look.
+inline void compareWithGolden(const QImage& actual, const QString& file, double tolerance = 0.01,
+                              int channelTolerance = 64) {
     const QImage image = actual.convertToFormat(QImage::Format_RGB32);
     const QString path = QDir(QStringLiteral(TARNWICK_FRAME_TEST_DATA)).filePath(file);
     if (qEnvironmentVariableIsSet("TARNWICK_UPDATE_GOLDEN")) {
@@ -38,7 +39,8 @@ inline void compareWithGolden(const QImage& actual, const QString& file, double 
     }
     const QImage golden(path);
     ASSERT_FALSE(golden.isNull()) << path.toStdString();
-    const double differing = differingFraction(image, golden.convertToFormat(QImage::Format_RGB32));
+    const double differing =
+        differingFraction(image, golden.convertToFormat(QImage::Format_RGB32), channelTolerance);
     EXPECT_LT(differing, tolerance) << file.toStdString();
     if (differing >= tolerance)
         image.save(QDir::temp().filePath(file + QStringLiteral(".actual.png")));

@@ -3,8 +3,10 @@
 // picture. The default chart must show its prices, indicators and dates on the plot's colour; the
 // studies and the special chart types are compared with golden pictures.
 #include <QFontMetrics>
+#include <QMenu>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -32,9 +34,12 @@ constexpr int kChartHeight = 560;
 // Golden pictures may differ in this share of their pixels (label text rasterised by another font
 // version); a bar, marker or line out of place changes far more.
 constexpr double kGoldenTolerance = 0.004;
-// A picture drawn otherwise changes 40 or more of its 256 pixels, about 0.2% of a 900-pixel bar; the
-// bars' captions may move fewer than that with another font version.
-constexpr double kToolBarTolerance = 0.0015;
+// The tool bars as drawn here match their golden pictures pixel for pixel: a picture's filled mark one
+// pixel short may change a single pixel where other marks cover the rest, and some only from white to
+// the bar's face (16 in each channel). The captions are drawn by the fonts installed with the program;
+// rewrite the golden pictures after a change of those.
+constexpr int kToolBarDifferingPixels = 1;
+constexpr int kToolBarChannelTolerance = 8;
 
 gdi::COLORREF at(const QImage& image, LONG x, LONG y) {
     return gdi::fromQColor(image.pixelColor(static_cast<int>(x), static_cast<int>(y)));
@@ -259,7 +264,24 @@ TEST_F(ChartOnScreenTest, TheToolBarsMatchTheirGoldenPictures) {
         whole.resize(whole.sizeHint());
         whole.show();
         processEvents();
-        compareWithGolden(whole.grab().toImage(), QStringLiteral("toolbar_%1.png").arg(i), kToolBarTolerance);
+        const auto compare = [](const QImage& picture, const QString& file) {
+            compareWithGolden(
+                picture, file,
+                kToolBarDifferingPixels / (static_cast<double>(picture.width()) * picture.height()),
+                kToolBarChannelTolerance);
+        };
+        compare(whole.grab().toImage(), QStringLiteral("toolbar_%1.png").arg(i));
+        // The pictures of the drop-down menus (the price displays) as the menus show them.
+        int menus = 0;
+        for (QAction* action : whole.actions()) {
+            QMenu* menu = action->menu();
+            const auto pictured = [](const QAction* item) { return !item->icon().isNull(); };
+            const QList<QAction*> items = menu ? menu->actions() : QList<QAction*>();
+            if (std::any_of(items.begin(), items.end(), pictured)) {
+                menu->adjustSize();
+                compare(menu->grab().toImage(), QStringLiteral("toolbar_%1_menu_%2.png").arg(i).arg(menus++));
+            }
+        }
     }
     EXPECT_GE(shown, 2) << "the chart's bar and the financial bar";
 }

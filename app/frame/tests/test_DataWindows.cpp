@@ -27,6 +27,8 @@ TEST(ChartPointText, ValuesAreRoundedToThreeDecimalsHalvesToEvenAndNoValueIsEmpt
     // Large volumes and index amounts are values, not the empty mark.
     EXPECT_EQ(frame::PointValueText(25000000000.0).toStdString(), "25000000000");
     EXPECT_EQ(frame::PointValueText(0).toStdString(), "0");
+    EXPECT_EQ(frame::PointValueText(-0.0004).toStdString(), "0");
+    EXPECT_EQ(frame::PointValueText(-0.0).toStdString(), "0");
 }
 
 TEST(ChartPointText, SortingDateIsYearMonthDayWithLeadingZeros) {

@@ -163,8 +163,8 @@ protected:
         const auto drawing = DrawingAt(ext(), kind, count(kind));
         const loc::LCID lcid = DrawingDateLocale(ext());
         EXPECT_EQ(drawing->put_FreeDraw(com::VARIANT_TRUE), com::S_OK);
-        EXPECT_EQ(PutAnchorDate(*drawing, true, from, lcid, chart()), com::S_OK);
-        EXPECT_EQ(PutAnchorDate(*drawing, false, to, lcid, chart()), com::S_OK);
+        EXPECT_EQ(PutAnchorDate(*drawing, true, from, lcid), com::S_OK);
+        EXPECT_EQ(PutAnchorDate(*drawing, false, to, lcid), com::S_OK);
         EXPECT_EQ(drawing->put_FromPrice(com::Bstr::fromUtf8(fromPrice)), com::S_OK);
         EXPECT_EQ(drawing->put_ToPrice(com::Bstr::fromUtf8(toPrice)), com::S_OK);
         return drawing;

@@ -45,7 +45,10 @@ protected:
             hooks.showProxySettings = [this] { m_calls << QStringLiteral("showProxySettings"); };
         }
         hooks.dataEditorHidden = [this] { m_calls << QStringLiteral("dataEditorHidden"); };
-        hooks.openDocument = [this](const QUrl& target) { m_opened << target; };
+        hooks.openDocument = [this](const QUrl& target) {
+            m_opened << target;
+            return m_browserStarts;
+        };
         m_frame = std::make_unique<MDIForm1>(std::move(hooks));
         m_frame->MDIForm_Load();
         m_frame->show();
@@ -71,6 +74,7 @@ protected:
     std::unique_ptr<MDIForm1> m_frame;
     QStringList m_calls;
     QList<QUrl> m_opened;
+    bool m_browserStarts = true;
 };
 
 }  // namespace
@@ -200,6 +204,14 @@ TEST_F(FrameCommandsTest, HelpOpensThePagesOfTheDisplayLanguageAndTheSupportPage
         QUrl(QStringLiteral("http://prices.example.net/contact_us.php")),
     };
     EXPECT_EQ(m_opened, expected);
+    EXPECT_TRUE(m_script.questions().empty());
+    // Without a browser the user is told where the pages are.
+    m_browserStarts = false;
+    chart.mnuHelpDocumnetation_Click();
+    ASSERT_EQ(m_script.questions().size(), 1u);
+    EXPECT_TRUE(m_script.questions()[0].text.contains(
+        QChar(0x2066) + QString::fromStdString((m_home.path() / "Documentation" / "Arabic").string()) +
+        QChar(0x2069)));
     // The chart window's load made the program folder's own folders.
     for (const char* folder : {"Templates", "Notes", "Documentation"})
         EXPECT_TRUE(std::filesystem::is_directory(m_home / folder)) << folder;

@@ -331,6 +331,9 @@ TEST_F(LanguageTableTest, GetLangMessageReadsTheMessageRowsInTheCurrentLanguage)
         {212,
          "The imported data could not be stored (is the disk full?); nothing of the file was kept. Import it "
          "again when the problem is solved."},
+        {213,
+         "No web browser could be started to show the help pages. They are in this folder; open them there "
+         "with a web browser:\n%1"},
     };
     for (const auto& [row, text] : messages) {
         SCOPED_TRACE(row);
@@ -342,7 +345,7 @@ TEST_F(LanguageTableTest, GetLangMessageReadsTheMessageRowsInTheCurrentLanguage)
         EXPECT_TRUE(hasArabicLetters(ar)) << ar.toStdString();
         EXPECT_EQ(ar.count(QStringLiteral("%1")), en.count(QStringLiteral("%1")));
     }
-    for (const int32_t row : {210, 213, 0, -1, INT32_MIN}) {
+    for (const int32_t row : {210, 214, 0, -1, INT32_MIN}) {
         SCOPED_TRACE(row);
         try {
             GetLangMessage(row);

@@ -275,6 +275,23 @@ TEST_F(ProgramAxisLabelsTest, ZoomedPriceLabelsStepEvenlyByARoundStep) {
     }
 }
 
+// A zoom may end the axis part-way into the last day's slot: the last date label still ends at the
+// plot's right edge, not in the value strip beyond it. Eight days of the 911-pixel plot give each day
+// a slot wider than its label ("19 Jan 2025").
+TEST_F(ProgramAxisLabelsTest, ZoomedDateLabelsEndAtThePlotsRightEdge) {
+    startProgramAt(1280, 900);
+    const LONG points = chartObject().model().pointCount();
+    for (double end = points - 8.0; end < points - 6.0; end += 0.125) {
+        SCOPED_TRACE(end);
+        ASSERT_EQ(chart().ShowRange(end - 8, 0, end, 0), com::S_OK);
+        processEvents();
+        const std::vector<korvel::KvlDrawnLabel> labels = paintedLabels(true);
+        ASSERT_FALSE(labels.empty());
+        for (const korvel::KvlDrawnLabel& label : labels)
+            EXPECT_LE(label.textRight, chartObject().model().plotRect().right + 1) << listed(labels);
+    }
+}
+
 namespace {
 
 // A value label's text is at least this many rows high: labels closer than that overlap.

@@ -115,8 +115,8 @@ protected:
         const auto drawing = DrawingAt(extension(), kTrendKind, DrawingCount(extension(), kTrendKind));
         const loc::LCID lcid = DrawingDateLocale(extension());
         EXPECT_EQ(drawing->put_FreeDraw(com::VARIANT_TRUE), com::S_OK);
-        EXPECT_EQ(frame::chart::PutAnchorDate(*drawing, true, dateOf(from), lcid, chart()), com::S_OK);
-        EXPECT_EQ(frame::chart::PutAnchorDate(*drawing, false, dateOf(to), lcid, chart()), com::S_OK);
+        EXPECT_EQ(frame::chart::PutAnchorDate(*drawing, true, dateOf(from), lcid), com::S_OK);
+        EXPECT_EQ(frame::chart::PutAnchorDate(*drawing, false, dateOf(to), lcid), com::S_OK);
         EXPECT_EQ(drawing->put_FromPrice(com::Bstr::fromUtf8(priceText(fromPrice))), com::S_OK);
         EXPECT_EQ(drawing->put_ToPrice(com::Bstr::fromUtf8(priceText(toPrice))), com::S_OK);
         EXPECT_EQ(drawing->put_Visible(com::VARIANT_TRUE), com::S_OK);
@@ -227,13 +227,20 @@ protected:
                 return p;
         return 0;
     }
-    // Whether the highlight's colour is at `at` or one pixel beside it.
-    static bool highlightNear(const QImage& image, QPoint at) {
+    // Whether `colour` (the highlight's unless given) is at `at` or one pixel beside it.
+    static bool highlightNear(const QImage& image, QPoint at, QRgb colour = kHighlightRgb) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (image.pixel(at + QPoint(dx, dy)) == kHighlightRgb)
+                if (image.pixel(at + QPoint(dx, dy)) == colour)
                     return true;
         return false;
+    }
+    // The chart's point dated `date`; 0 when none is.
+    com::LONG pointOn(double date) {
+        for (com::LONG p = 1; p <= chartObject().model().pointCount(); ++p)
+            if (dateOf(p) == date)
+                return p;
+        return 0;
     }
 
     // The sample's second bank, and back to the first company.
@@ -317,9 +324,8 @@ TEST_F(ProgramDrawingsTest, AfterOkOnTheDrawingsPageTheHighlightLiesOnTheMovedLi
     const auto line = trendLine(m_from - 20, m_low, m_to, m_high);
     com::Bstr newFrom;
     ASSERT_EQ(line->get_From(&newFrom), com::S_OK);
-    ASSERT_EQ(
-        frame::chart::PutAnchorDate(*line, true, dateOf(m_from), DrawingDateLocale(extension()), chart()),
-        com::S_OK);
+    ASSERT_EQ(frame::chart::PutAnchorDate(*line, true, dateOf(m_from), DrawingDateLocale(extension())),
+              com::S_OK);
     processEvents();
     const double price = (m_low + m_high) / 2;
     const QPoint oldMiddle = pixel((m_from + m_to) / 2.0, price);
@@ -372,6 +378,49 @@ TEST_F(ProgramDrawingsTest, AClickBeyondTheToleranceSelectsNothing) {
     EXPECT_FALSE(handleAt(painted(), start));
     click(middle + QPoint(0, 4));
     EXPECT_TRUE(handleAt(painted(), start));
+}
+
+// In a short price pane a line whose ends differ by two cents, far less than a pixel row: the mouse three
+// rows off its middle lights it, a click there selects it, it is dragged ten points on and deleted.
+TEST_F(ProgramDrawingsTest, ANearlyLevelLineInAShortPaneIsHoveredSelectedDraggedAndDeleted) {
+    chartWindow().Korvel1()->resize(700, 220);
+    processEvents();
+    ASSERT_GT(pricePerPixel(), 0.04) << "two cents lie within half a pixel row";
+    const double level = std::round((m_low + m_high) / 2 * 100) / 100;
+    const auto line = trendLine(m_from, level, m_to, level + 0.02);
+    const double mid = (m_from + m_to) / 2.0;
+    const QPoint on = pixel(mid, level + 0.01);
+    const QPoint grip = on + QPoint(0, 3);
+    moveTo(pixel(m_last - 79, m_high));
+    moveTo(grip);
+    EXPECT_TRUE(highlightNear(painted(), on));
+    click(grip);
+    EXPECT_TRUE(handleAt(painted(), pixel(m_from, level)));
+    const QPoint shift(pixel(mid + 10, level).x() - pixel(mid, level).x(), 0);
+    drag(grip, grip + shift);
+    EXPECT_EQ(anchor(*line, true), dateOf(m_from + 10));
+    EXPECT_EQ(anchor(*line, false), dateOf(m_to + 10));
+    pressDelete();
+    EXPECT_EQ(DrawingCount(extension(), kTrendKind), 0);
+    EXPECT_EQ(errorLog(), "");
+}
+
+// A line rising above the plot: its highlight, like the line, stops at the plot's top.
+TEST_F(ProgramDrawingsTest, TheHighlightOfALineLeavingThePlotStaysInThePlot) {
+    const auto [low, high] = priceRange();
+    const double top = high + (high - low);
+    trendLine(m_from, m_low, m_to, top);
+    const QPoint on = pixel(m_from + (m_to - m_from) / 4.0, m_low + (top - m_low) / 4);
+    moveTo(on);
+    click(on);
+    const QImage image = painted();
+    ASSERT_TRUE(highlightNear(image, on));
+    const korvel::KvlRect plot = chartObject().model().plotRect();
+    int above = 0;
+    for (int y = 0; y < plot.top; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            above += image.pixel(x, y) == kHighlightRgb ? 1 : 0;
+    EXPECT_EQ(above, 0);
 }
 
 TEST_F(ProgramDrawingsTest, DraggingTheBodyMovesBothEnds) {
@@ -526,6 +575,62 @@ TEST_F(ProgramDrawingsTest, OnAMonthlyChartALineOnTheClosesIsHoveredDraggedKeptA
     EXPECT_EQ(DrawingCount(extension(), kTrendKind), 0);
     switchCompanyAndBack();
     EXPECT_EQ(DrawingCount(extension(), kTrendKind), 0);
+    EXPECT_EQ(errorLog(), "");
+}
+
+// SHQB by day, a line from Thursday 13 June to Wednesday 25 September 2024: by week it lies on the weeks
+// holding those days (dated on their Thursdays, 13 and 26 September) and is drawn there, by month on
+// the months holding them (dated on the 15th), by day on those days again. A line drawn by week from
+// the week of Thursday 11 April, a holiday as are the days up to Sunday, lies by day on the next
+// trading day, Monday 15 April.
+TEST_F(ProgramDrawingsTest, ALineLiesOnThePeriodsHoldingItsDatesWhateverTheInterval) {
+    constexpr int kDaily = 0;
+    constexpr int kWeekly = 1;
+    constexpr int kMonthly = 2;
+    const auto day = [](int month, int date) {
+        com::CalendarTime time;
+        time.year = 2024;
+        time.month = month;
+        time.day = date;
+        return com::toOleDate(time).value();
+    };
+    chartTicker("SHQB");
+    const auto [low, high] = priceRange();
+    const double fromPrice = std::round((low + (high - low) * 0.3) * 100) / 100;
+    const double toPrice = std::round((low + (high - low) * 0.7) * 100) / 100;
+    ASSERT_NE(pointOn(day(6, 13)), 0);
+    trendLine(pointOn(day(6, 13)), fromPrice, pointOn(day(9, 25)), toPrice);
+    const QRgb lineColour = qRgb(0, 0, 255);  // the default COLORREF 0xFF0000
+
+    chooseChartSetting("cmbInterval", kWeekly);
+    processEvents();
+    ASSERT_EQ(DrawingCount(extension(), kTrendKind), 1);
+    auto placed = DrawingAt(extension(), kTrendKind, 0);
+    EXPECT_EQ(anchor(*placed, true), day(6, 13));
+    EXPECT_EQ(anchor(*placed, false), day(9, 26));
+    const QPoint middle = (pixel(pointOn(day(6, 13)), fromPrice) + pixel(pointOn(day(9, 26)), toPrice)) / 2;
+    EXPECT_TRUE(highlightNear(painted(), middle, lineColour)) << "the line is drawn on the weekly chart";
+    // By week, from the week of 11 April to that of 13 June.
+    const com::LONG april = pointOn(day(4, 11));
+    ASSERT_NE(april, 0);
+    trendLine(april, fromPrice, pointOn(day(6, 13)), toPrice);
+
+    chooseChartSetting("cmbInterval", kMonthly);
+    processEvents();
+    ASSERT_EQ(DrawingCount(extension(), kTrendKind), 2);
+    placed = DrawingAt(extension(), kTrendKind, 0);
+    EXPECT_EQ(anchor(*placed, true), day(6, 15));
+    EXPECT_EQ(anchor(*placed, false), day(9, 15));
+
+    chooseChartSetting("cmbInterval", kDaily);
+    processEvents();
+    ASSERT_EQ(DrawingCount(extension(), kTrendKind), 2);
+    placed = DrawingAt(extension(), kTrendKind, 0);
+    EXPECT_EQ(anchor(*placed, true), day(6, 13));
+    EXPECT_EQ(anchor(*placed, false), day(9, 25));
+    const auto weekly = DrawingAt(extension(), kTrendKind, 1);
+    EXPECT_EQ(anchor(*weekly, true), day(4, 15));
+    EXPECT_EQ(anchor(*weekly, false), day(6, 13));
     EXPECT_EQ(errorLog(), "");
 }
 

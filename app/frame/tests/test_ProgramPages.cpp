@@ -329,11 +329,16 @@ TEST_F(ProgramPagesTest, PropertiesAfterAClickOnAnOutputOpenTheStudiesPageOnThat
     }
 }
 
-// The line clicked belongs to the chart it was clicked on: after a switch to another chart type and
-// back, the studies page no longer opens on it but on the first study listed.
+// The line clicked belongs to the chart it was clicked on: while another chart type is shown and after
+// a switch back, the studies page does not open on it; back, it opens on the first study listed.
 TEST_F(ProgramPagesTest, PropertiesAfterASwitchOfChartTypeForgetTheStudyClickedBefore) {
     ASSERT_TRUE(clickSeries(showRsi()).has_value());
     chooseChartType(kKagi);
+    // Meanwhile the chart's Properties offer Kagi's page and no studies page that could take the line.
+    openProperties([&](ui::PropertyFrame& frame) {
+        EXPECT_NE(pageWindow(frame, kKagiPageDialog), nullptr);
+        EXPECT_EQ(pageWindow(frame, kStudiesPageDialog), nullptr);
+    });
     chooseChartType(kAnalytical);
     openProperties([&](ui::PropertyFrame& frame) {
         ui::Dialog* page = pageWindow(frame, kStudiesPageDialog);

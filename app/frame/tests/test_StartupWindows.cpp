@@ -244,6 +244,8 @@ TEST_F(StartupWindowsTest, QtsOwnTextsMenusAndAccessKeysFollowTheLanguageOfTheRu
     EXPECT_TRUE(frame::QtArabicTextsLoaded());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("حسنًا"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("افتح"));
+    // The Cancel of Qt's file and print dialogs is the program's whole word, not Qt's short one.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("إلغاء"));
     QMenuBar* bar = arabic.menuBar();
     ASSERT_NE(bar, nullptr);
     int menus = 0;
@@ -262,6 +264,7 @@ TEST_F(StartupWindowsTest, QtsOwnTextsMenusAndAccessKeysFollowTheLanguageOfTheRu
     ASSERT_FALSE(gArabic);
     EXPECT_FALSE(frame::QtArabicTextsLoaded());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("OK"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     for (QAction* action : english.menuBar()->actions()) {
         if (QMenu* menu = action->menu()) {
             EXPECT_EQ(openedDirection(*english.menuBar(), *menu), Qt::LeftToRight)

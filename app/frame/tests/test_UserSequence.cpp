@@ -190,22 +190,17 @@ protected:
         }
     }
 
-    // The error log's records but those of a known fault left open (a stored drawing whose date is no
-    // point of the chart shown, a weekly point's date on a daily chart, is kept but not placed) and,
-    // after an import, those of the bad rows the walk's files carry on purpose.
+    // The error log's records but, after an import, those of the bad rows the walk's files carry on
+    // purpose.
     static std::string unexpectedErrors(const std::string& records, bool imported) {
         std::string left;
         for (std::size_t at = 0; at < records.size();) {
             const std::size_t end = std::min(records.find("\r\n\r\n", at), records.size());
             const std::string record = records.substr(at, end - at);
-            const bool known =
-                record.find("Function:clsCompany_GetDrawingObjectProperties") != std::string::npos &&
-                (record.find("Description: From failed") != std::string::npos ||
-                 record.find("Description: To failed") != std::string::npos);
             const bool badRow =
                 imported && (record.find("Function:GetDataFromFile") != std::string::npos ||
                              record.find("Function:clsDailyData_InsertDB") != std::string::npos);
-            if (!known && !badRow)
+            if (!badRow)
                 left += record + "\n";
             at = end + 4;
         }

@@ -58,6 +58,18 @@ TEST_F(WatchListTest, PickingACompanyChartsItAndKeepsThePreviousCompanysDrawings
     EXPECT_TRUE(m_script.questions().empty());
 }
 
+TEST_F(WatchListTest, ACompanyThatCouldNotBeChartedIsChartedByTheNextClick) {
+    loadProgram();
+    exec(R"(UPDATE "Company" SET "IsDELETED" = 1)");
+    pressRow(1, Qt::LeftButton);
+    EXPECT_EQ(window().chartFill()->CompanyID, kDefaultCompany);
+    EXPECT_EQ(chartCompanyID(chart()), "");
+    exec(R"(UPDATE "Company" SET "IsDELETED" = 0)");
+    pressRow(1, Qt::LeftButton);
+    EXPECT_EQ(chartCompanyID(chart()), "205");
+    EXPECT_EQ(window().chartFill()->CompanyID, kOtherCompany);
+}
+
 TEST_F(WatchListTest, AKeyThatMovesTheSelectionChartsTheCompanyItMovesTo) {
     loadProgram();
     ASSERT_EQ(selectedKey(), std::optional<std::string>("ID_199"));

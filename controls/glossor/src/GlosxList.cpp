@@ -471,14 +471,14 @@ HRESULT GlosxList::SetHost(GlosxHost* host) {
 HRESULT GlosxList::Paint(gdi::DeviceContext* dc) {
     if (!dc)
         return com::E_POINTER;
-    paintList(*dc, model_, input_.pending());
+    paintList(*dc, model_, input_.pending(), host_ ? host_->highlightArea() : std::nullopt);
     return com::S_OK;
 }
 
 HRESULT GlosxList::PaintDrawn(gdi::DeviceContext* dc) {
     if (!dc)
         return com::E_POINTER;
-    paintObjects(*dc, model_);
+    paintObjects(*dc, model_, host_ ? host_->highlightArea() : std::nullopt);
     return com::S_OK;
 }
 

@@ -153,12 +153,21 @@ void paintHandle(gdi::DeviceContext& dc, int x, int y) {
 
 }  // namespace
 
-void paintObject(gdi::DeviceContext& dc, const GlosxData& data) {
+void paintObject(gdi::DeviceContext& dc, const GlosxData& data,
+                 const std::optional<gdi::Rect>& highlightArea) {
     const GlosxBox box = boundsOf(data);
     // Shapes paint their right and bottom edges: the box includes both end points.
     switch (data.kind) {
         case kKindLine:
-            paintLine(dc, data);
+            if (highlightArea && lookOf(data).highlight) {
+                const int saved = dc.saveDC();
+                dc.intersectClipRect(highlightArea->left, highlightArea->top, highlightArea->right,
+                                     highlightArea->bottom);
+                paintLine(dc, data);
+                dc.restoreDC(saved);
+            } else {
+                paintLine(dc, data);
+            }
             break;
         case kKindRectangle: {
             Tools tools(dc, data, true);
@@ -197,13 +206,15 @@ void paintObject(gdi::DeviceContext& dc, const GlosxData& data) {
     }
 }
 
-void paintObjects(gdi::DeviceContext& dc, const GlosxModel& model) {
+void paintObjects(gdi::DeviceContext& dc, const GlosxModel& model,
+                  const std::optional<gdi::Rect>& highlightArea) {
     for (std::size_t i = 0; i < model.count(); ++i)
-        paintObject(dc, model.at(i)->data());
+        paintObject(dc, model.at(i)->data(), highlightArea);
 }
 
-void paintList(gdi::DeviceContext& dc, const GlosxModel& model, const GlosxData* pending) {
-    paintObjects(dc, model);
+void paintList(gdi::DeviceContext& dc, const GlosxModel& model, const GlosxData* pending,
+               const std::optional<gdi::Rect>& highlightArea) {
+    paintObjects(dc, model, highlightArea);
     for (const GlosxObject* object : model.selection()) {
         paintHandle(dc, object->data().x1, object->data().y1);
         paintHandle(dc, object->data().x2, object->data().y2);

@@ -2,7 +2,10 @@
 // look, the marks of the selected objects' end points, and the object being drawn.
 #pragma once
 
+#include <optional>
+
 #include "GlosxModel.h"
+#include "gdi/Types.h"
 
 namespace gdi {
 class DeviceContext;
@@ -13,10 +16,14 @@ namespace glossor {
 // Side of the square mark on a selected object's end point, in pixels.
 inline constexpr int kHandleSize = 7;
 
-void paintObject(gdi::DeviceContext& dc, const GlosxData& data);
+// A highlight line is cut at `highlightArea` when there is one.
+void paintObject(gdi::DeviceContext& dc, const GlosxData& data,
+                 const std::optional<gdi::Rect>& highlightArea = std::nullopt);
 // The objects in list order (the last on top), without any mark.
-void paintObjects(gdi::DeviceContext& dc, const GlosxModel& model);
+void paintObjects(gdi::DeviceContext& dc, const GlosxModel& model,
+                  const std::optional<gdi::Rect>& highlightArea = std::nullopt);
 // The objects in list order (the last on top), then the selection marks, then `pending` (may be null).
-void paintList(gdi::DeviceContext& dc, const GlosxModel& model, const GlosxData* pending);
+void paintList(gdi::DeviceContext& dc, const GlosxModel& model, const GlosxData* pending,
+               const std::optional<gdi::Rect>& highlightArea = std::nullopt);
 
 }  // namespace glossor

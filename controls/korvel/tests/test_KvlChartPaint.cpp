@@ -511,6 +511,27 @@ TEST(KvlChartSoundPaint, TinyGivenStepFallsBackToTheChartsOwn) {
     EXPECT_EQ(positions, (std::vector<double>{0, 20, 40, 60, 80, 100}));
 }
 
+// A band 60 pixels high has room for two to three labels of one and a half text lines (text 9 to 20
+// pixels high): the own step of 0.002 and a given step of 0.001 both widen to 0.005 for 0 to 0.01,
+// and three decimals tell those labels apart.
+TEST(KvlChartSoundPaint, AShortAxisWidensItsStepAndPrintsTheDecimalsOfTheStep) {
+    for (const double given : {0.0, 0.001}) {
+        auto chart = KvlChart::create();
+        chart->model().setClientSize(320, 120);
+        chart->model().resize(1, 3);
+        chart->model().setAxisValue(0, kAxisMin, 0);
+        chart->model().setAxisValue(0, kAxisMax, 0.01);
+        if (given > 0)
+            chart->model().setAxisValue(0, kAxisStep, given);
+        chart->paintSurface();
+        std::vector<std::string> texts;
+        for (const KvlDrawnLabel& label : chart->drawnLabels())
+            if (label.axis == 0 && label.major)
+                texts.push_back(label.text);
+        EXPECT_EQ(texts, (std::vector<std::string>{"0.000", "0.005", "0.010"})) << given;
+    }
+}
+
 TEST(KvlChartSoundPaint, LogAxisLeavesOutValuesItCannotShow) {
     auto chart = KvlChart::create();
     KvlChartModel& model = chart->model();

@@ -308,6 +308,14 @@ bool CDateScale::ParseValue(std::string_view text, std::int32_t& position, doubl
             std::isfinite(number) && std::fabs(number) < 2147483647.0 ? static_cast<std::int32_t>(number) : 0;
         return true;
     }
+    const std::optional<com::DATE> date = ReadDate(text, locale);
+    if (!date)
+        return false;
+    LocateDate(*date, position, value, clamp);
+    return true;
+}
+
+std::optional<com::DATE> CDateScale::ReadDate(std::string_view text, loc::LCID locale) {
     const auto order = static_cast<std::int32_t>(loc::LocaleRegistry::find(locale).dateOrder);
     loc::SystemTime time = ParseDateText(locale, text, false, order);
     if (time.dayOfWeek > 7)
@@ -320,17 +328,21 @@ bool CDateScale::ParseValue(std::string_view text, std::int32_t& position, doubl
         time.second = 0;
     com::DATE date = 0;
     if (!SystemTimeToVariantTimeHelper(time, date))
-        return false;
-    LocateDate(date, position, value, clamp);
-    return true;
+        return std::nullopt;
+    return date;
 }
 
 void CDateScale::LocateDate(double date, std::int32_t& position, double& value, bool clamp) const {
+    LocateIn(PositionTable(), date, position, value, clamp);
+}
+
+void CDateScale::LocateIn(std::span<const double> dates, double date, std::int32_t& position, double& value,
+                          bool clamp) {
     position = -1;
     value = date;
-    const std::int32_t periods = PeriodCount(level_);
+    const auto periods = static_cast<std::int32_t>(dates.size());
     for (std::int32_t period = 0; period < periods; ++period) {
-        const double x = XValue(level_, 0, period);
+        const double x = dates[static_cast<std::size_t>(period)];
         if (x < date)
             continue;
         if (x == date || period > 0 || clamp) {
@@ -341,7 +353,7 @@ void CDateScale::LocateDate(double date, std::int32_t& position, double& value, 
     }
     if (clamp && periods > 0) {
         position = periods;
-        value = XValue(level_, 0, periods - 1);
+        value = dates.back();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -106,6 +107,12 @@ public:
                     bool clamp) const;
     // The position and value of a date of the current level, found as ParseValue finds a date it read.
     void LocateDate(double date, std::int32_t& position, double& value, bool clamp) const;
+    // The date ParseValue reads from a text in the locale's order (out-of-range clock fields taken as
+    // 0); nothing when the text names no date.
+    static std::optional<com::DATE> ReadDate(std::string_view text, loc::LCID locale);
+    // LocateDate over any ascending run of dates (a 1-based position into `dates`).
+    static void LocateIn(std::span<const double> dates, double date, std::int32_t& position, double& value,
+                         bool clamp);
 
     // The price side of the chart: a value under a format code (as value labels are formatted), and a
     // number text read with "." as separator.

@@ -221,8 +221,8 @@ com::HRESULT CDrawFeature::putDate(double DrawingRecord::*position, double Drawi
     const CDateScale* scale = call.owner().DrawingDateScale();
     if (!scale)
         return com::E_FAIL;
-    const std::optional<DrawingAnchor> anchor =
-        ParseDrawingDate(*scale, text.toUtf8(), false, call.owner().DrawingPointDates());
+    const std::optional<DrawingAnchor> anchor = ParseDrawingDate(
+        *scale, text.toUtf8(), call.owner().DrawingDateLocale(), false, call.owner().DrawingPointDates());
     if (!anchor)
         return com::E_INVALIDARG;
     DrawingRecord& record = call.record();

@@ -119,21 +119,12 @@ std::size_t nearestPoint(double position, std::size_t count) {
     return std::min(count - 1, static_cast<std::size_t>(std::min(nearest, 1e9)));
 }
 
-// The anchor of a date text while the anchors are point positions: the first point not earlier than the
-// date (a date before the first point gives -1 unless `clamp`, then point 1; a date after the last gives
-// the last point with `clamp`, else -1).
-std::optional<DrawingAnchor> pointAnchor(std::string_view text, std::span<const double> pointDates,
-                                         bool clamp) {
-    const std::optional<com::DATE> date = pointDates.empty() ? std::nullopt : com::parseIsoDate(text);
-    if (!date)
-        return std::nullopt;
-    const auto found = std::lower_bound(pointDates.begin(), pointDates.end(), *date);
-    double position = -1.0;
-    if (found == pointDates.end())
-        position = clamp ? static_cast<double>(pointDates.size()) : -1.0;
-    else if (found != pointDates.begin() || *found == *date || clamp)
-        position = static_cast<double>(found - pointDates.begin() + 1);
-    return DrawingAnchor{position, position};
+// The date of an anchor text: the fixed form DrawingDateText writes, or a date in the locale's order
+// as the date scale reads it.
+std::optional<com::DATE> anchorDate(std::string_view text, loc::LCID locale) {
+    if (const std::optional<com::DATE> fixed = com::parseIsoDate(text))
+        return fixed;
+    return CDateScale::ReadDate(text, locale);
 }
 
 }  // namespace
@@ -163,25 +154,29 @@ DrawingAnchor NearestPointAnchor(const CDateScale& scale, double position,
     return DrawingAnchor{whole, dated ? scale.ValueAtPosition(whole - 1) : whole};
 }
 
-std::optional<DrawingAnchor> ParseDrawingDate(const CDateScale& scale, std::string_view text, bool clamp,
+std::optional<DrawingAnchor> ParseDrawingDate(const CDateScale& scale, std::string_view text,
+                                              loc::LCID locale, bool clamp,
                                               std::span<const double> pointDates) {
     const std::string_view trimmed = trimBlanks(text);
-    if (!scale.HasXValues(scale.GetLevel())) {
-        // Plain point numbers: the whole text must be one, or the date of a point.
-        const std::optional<double> number = readWhole(trimmed, {".", ""});
-        if (!number)
-            return pointAnchor(trimmed, pointDates, clamp);
-        const double x = *number;
-        const std::int32_t position = std::fabs(x) < 2147483647.0 ? static_cast<std::int32_t>(x) : 0;
-        return DrawingAnchor{static_cast<double>(position), x};
+    const bool dated = scale.HasXValues(scale.GetLevel());
+    if (!dated) {
+        // Plain point numbers: the whole text may be one.
+        if (const std::optional<double> number = readWhole(trimmed, {".", ""})) {
+            const double x = *number;
+            const std::int32_t position = std::fabs(x) < 2147483647.0 ? static_cast<std::int32_t>(x) : 0;
+            return DrawingAnchor{static_cast<double>(position), x};
+        }
+        if (pointDates.empty())
+            return std::nullopt;
     }
-    const std::optional<com::DATE> date = com::parseIsoDate(trimmed);
+    const std::optional<com::DATE> date = anchorDate(trimmed, locale);
     if (!date)
         return std::nullopt;
     std::int32_t position = -1;
     double x = 0;
-    scale.LocateDate(*date, position, x, clamp);
-    return DrawingAnchor{static_cast<double>(position), x};
+    CDateScale::LocateIn(dated ? scale.PositionTable() : pointDates, *date, position, x, clamp);
+    // Without dates on the scale the anchors are the positions themselves.
+    return DrawingAnchor{static_cast<double>(position), dated ? x : static_cast<double>(position)};
 }
 
 std::string DrawingPriceText(double price, const AxisSettingsRecord* priceAxis) {

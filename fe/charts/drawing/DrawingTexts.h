@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "locale/LocaleInfo.h"
+
 namespace dravik {
 
 class CDateScale;
@@ -31,12 +33,14 @@ std::string DrawingDateText(const CDateScale& scale, double x, std::span<const d
 // has no dates). A position that is no number, or no periods or points, leaves the position as it is.
 DrawingAnchor NearestPointAnchor(const CDateScale& scale, double position,
                                  std::span<const double> pointDates = {});
-// Reads a date text in the form DrawingDateText writes (blanks around it are allowed): the first period
-// not earlier than the date gives the anchor (with `clamp`, a date after the data gives the last
-// period). While the level has no dates, a number is the position itself and a date gives the position
-// of the first of `pointDates` not earlier than it. Nothing for any other text.
+// Reads a date text, in the form DrawingDateText writes or as the date scale reads a date in `locale`'s
+// order (blanks around it are allowed): the first period not earlier than the date gives the anchor
+// (with `clamp`, a date after the data gives the last period). While the level has no dates, a number
+// is the position itself and a date gives the position of the first of `pointDates` not earlier than
+// it. Nothing for any other text.
 std::optional<DrawingAnchor> ParseDrawingDate(const CDateScale& scale, std::string_view text,
-                                              bool clamp = false, std::span<const double> pointDates = {});
+                                              loc::LCID locale, bool clamp = false,
+                                              std::span<const double> pointDates = {});
 
 // A price as the price axis writes its labels, with as many decimals as the value needs (at least the
 // axis's own); plain fixed decimals without an axis.

@@ -1,15 +1,18 @@
 #include "format/LocaleFormats.h"
 
+#include <optional>
 #include <string>
 
 #include "format/NumberText.h"
 #include "locale/LocaleFormat.h"
+#include "locale/LocaleRegistry.h"
 
 namespace dravik {
 namespace {
 
 struct Defaults {
-    bool ready = false;
+    // The locale records' revision the records were read at; none before the first reading.
+    std::optional<std::uint64_t> revision;
     NumberFormatRecord number;
     NumberFormatRecord currency;
     std::int32_t dateOrder = 0;
@@ -21,7 +24,7 @@ Defaults& defaults() {
 }
 
 const Defaults& readyDefaults() {
-    if (!defaults().ready)
+    if (defaults().revision != loc::LocaleRegistry::revision())
         InitLocaleFormats();
     return defaults();
 }
@@ -69,10 +72,11 @@ void ReadCurrencyFormat(loc::LCID locale, NumberFormatRecord& record) {
 
 void InitLocaleFormats() {
     Defaults fresh;
+    // Taken before reading: a change while reading leaves the records stale, to be read again.
+    fresh.revision = loc::LocaleRegistry::revision();
     ReadNumberFormat(loc::LOCALE_USER_DEFAULT, fresh.number);
     ReadCurrencyFormat(loc::LOCALE_USER_DEFAULT, fresh.currency);
     fresh.dateOrder = GetLocaleNumber(loc::LOCALE_USER_DEFAULT, loc::LocaleItem::IDATE, 0);
-    fresh.ready = true;
     defaults() = fresh;
 }
 

@@ -1,6 +1,5 @@
 // The user's number and currency formats and date order as the value labels use them: read from the
-// locale records (platform locale) once when the library loads, read-only afterwards. Tests that
-// replace the locale records call InitLocaleFormats again.
+// locale records (platform locale) on first use and read again whenever the records have changed since.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +21,7 @@ void ReadCurrencyFormat(loc::LCID locale, NumberFormatRecord& record);
 // Reads the process-wide records from the user's default locale.
 void InitLocaleFormats();
 
-// The process-wide records (read on first use when InitLocaleFormats has not run).
+// The process-wide records (read on first use, and again after any change of the locale records).
 const NumberFormatRecord& DefaultNumberRecord();
 const NumberFormatRecord& DefaultCurrencyRecord();
 // 0 month/day/year, 1 day/month/year, 2 year/month/day.

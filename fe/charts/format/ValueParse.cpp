@@ -5,6 +5,7 @@
 
 #include "format/NumberText.h"
 #include "format/ValueFormat.h"
+#include "locale/LocaleRegistry.h"
 
 namespace dravik {
 namespace {
@@ -35,16 +36,41 @@ std::string designator(loc::LCID locale, loc::LocaleItem item, const char* fallb
     return text.empty() ? std::string(fallback) : text;
 }
 
+// The text with its first month name in the locale (full or abbreviated, the longest that matches)
+// written as the month's number, so that a short date such as "6 Oct 2024" reads in the locale's order
+// as its numbers do.
+std::string withMonthNumber(std::string_view text, loc::LCID locale) {
+    const loc::LocaleInfo info = loc::LocaleRegistry::find(locale);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        std::size_t length = 0;
+        std::size_t month = 0;
+        for (const auto* names : {&info.monthNames, &info.abbreviatedMonthNames})
+            for (std::size_t m = 0; m < names->size(); ++m)
+                if ((*names)[m].size() > length && startsWithNoCase(text.substr(at), (*names)[m])) {
+                    length = (*names)[m].size();
+                    month = m + 1;
+                }
+        if (length > 0)
+            return std::string(text.substr(0, at)) + std::to_string(month) +
+                   std::string(text.substr(at + length));
+    }
+    return std::string(text);
+}
+
 }  // namespace
 
 loc::SystemTime ParseDateText(loc::LCID locale, std::string_view text, bool timeOnly,
                               std::int32_t dateOrder) {
     loc::SystemTime time;
+    // Holds the text `text` reads from while a month name is replaced by its number.
+    std::string numbers;
     if (timeOnly) {
         time.year = 1980;
         time.month = 1;
         time.day = 1;
     } else {
+        numbers = withMonthNumber(text, locale);
+        text = numbers;
         unsigned fields[3] = {};
         bool given[3] = {};
         for (int i = 0; i < 3; ++i) {

@@ -10,9 +10,10 @@
 namespace dravik {
 
 // Reads a date and/or time. With `timeOnly` the date is 1980-01-01; otherwise three numbers are the
-// date in `dateOrder` (0 month/day/year, 1 day/month/year, 2 year/month/day); a year below 100 is taken
-// in 1930..2029. Then up to three numbers are hour, minute and second (missing ones 0), and after them
-// the locale's PM designator ("PM" when it has none) adds 12 to an hour below 12 and the AM designator
+// date in `dateOrder` (0 month/day/year, 1 day/month/year, 2 year/month/day), the month also written as
+// the locale's full or abbreviated name ("6 Oct 2024"); a year below 100 is taken in 1930..2029. Then up to
+// three numbers are hour, minute and second (missing ones 0), and after them the locale's PM designator ("PM"
+// when it has none) adds 12 to an hour below 12 and the AM designator
 // ("AM") takes 12 from an hour above 11. The fields are not checked here.
 loc::SystemTime ParseDateText(loc::LCID locale, std::string_view text, bool timeOnly, std::int32_t dateOrder);
 

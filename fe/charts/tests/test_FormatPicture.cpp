@@ -162,6 +162,10 @@ TEST(LocaleFormats, RecordsFromEachLocale) {
     EXPECT_EQ(DefaultCurrencyRecord().positiveOrder, 3);
     EXPECT_EQ(DefaultCurrencyRecord().negativeOrder, 8);
     EXPECT_EQ(DefaultDateOrder(), 1);
+    // A record replaced without a new reading, as a program holding the library does, is read again.
+    loc::LocaleRegistry::setUserDefault(test::englishLocale());
+    EXPECT_EQ(DefaultNumberRecord().decimal(), ".");
+    EXPECT_EQ(DefaultCurrencyRecord().negativeOrder, 0);
 
     loc::LocaleInfo odd = test::englishLocale();
     odd.grouping = "3;2;0";     // only the leading size is read

@@ -74,6 +74,15 @@ TEST_F(ValueParseTest, LocaleWithoutDesignatorsReadsAmAndPm) {
     EXPECT_EQ(ParseDateText(0x400, "06.03.2024 2:05 PM", false, 1).hour, 2);
 }
 
+// A short date that writes the month as a name reads in the same order as one of numbers.
+TEST_F(ValueParseTest, MonthNamesReadAsTheirNumbers) {
+    test::useLocale(test::englishLocale());
+    EXPECT_EQ(ParseDateText(0x400, "6 Oct 2024", false, 1), (loc::SystemTime{2024, 10, 0, 6, 0, 0, 0, 0}));
+    EXPECT_EQ(ParseDateText(0x400, "September 25, 2024 3:30 PM", false, 0),
+              (loc::SystemTime{2024, 9, 0, 25, 15, 30, 0, 0}));
+    EXPECT_EQ(ParseDateText(0x400, "2024 mar 5", false, 2), (loc::SystemTime{2024, 3, 0, 5, 0, 0, 0, 0}));
+}
+
 TEST_F(ValueParseTest, TimeOnlyAndTruncatedText) {
     test::useLocale(test::englishLocale());
     EXPECT_EQ(ParseDateText(0x400, "7", true, 0), (loc::SystemTime{1980, 1, 0, 1, 7, 0, 0, 0}));

@@ -73,6 +73,7 @@ int longestRun(const ui::Dialog& dialog, int id, QRgb colour) {
 }
 
 TEST_F(DrawingControlsOnChart, TheAddDialogShowsAndNamesTheDatesOfThePointsPlaced) {
+    ASSERT_EQ(financial->put_CloseSeries(3), com::S_OK);
     const int index = begin(DF_TREND_LINE);
     // Placed between points: 2.4 lies nearest point 2 (2 January), 5.6 nearest point 6 (8 January).
     const DrawingPlacement placement{2.4, 101.5, 5.6, 104.25};
@@ -81,6 +82,12 @@ TEST_F(DrawingControlsOnChart, TheAddDialogShowsAndNamesTheDatesOfThePointsPlace
     EXPECT_EQ(window->itemText(IDC_DRAW_FROM), "2024-01-02");
     EXPECT_EQ(window->itemText(IDC_DRAW_TO), "2024-01-08");
     EXPECT_EQ(window->itemText(IDC_DRAW_NAME), "2024-01-02-2024-01-08");
+    // Drawn on the close series (series 3: 103 + the point's index), not where the mouse let go.
+    window->clickButton(IDC_DRAW_ON_SERIES);
+    auto* series = qobject_cast<QComboBox*>(window->item(IDC_DRAW_SERIES));
+    ASSERT_NE(series, nullptr);
+    ASSERT_GE(series->findText("Close Price"), 0);
+    window->setCurSel(IDC_DRAW_SERIES, series->findText("Close Price"));
     window->clickButton(1);
 
     ASSERT_TRUE(dialog.confirmed());
@@ -91,6 +98,10 @@ TEST_F(DrawingControlsOnChart, TheAddDialogShowsAndNamesTheDatesOfThePointsPlace
     EXPECT_EQ(record(index).to, 6.0);
     EXPECT_EQ(record(index).xFrom, 2.0);
     EXPECT_EQ(record(index).xTo, 6.0);
+    // The record holds the closes of those points, as the Created event found them.
+    EXPECT_EQ(record(index).freeDraw, 0);
+    EXPECT_EQ(record(index).fromPrice, 104.0);
+    EXPECT_EQ(record(index).toPrice, 108.0);
 }
 
 TEST_F(DrawingControlsOnChart, TheDrawPageShowsTheDatesOfTheAnchorsAndTakesATypedDate) {
@@ -108,6 +119,7 @@ TEST_F(DrawingControlsOnChart, TheDrawPageShowsTheDatesOfTheAnchorsAndTakesAType
     dialog.setItemText(IDC_DRAW_FROM, "2024-01-06");
     ASSERT_EQ(page.apply(), com::S_OK);
     EXPECT_EQ(record(index).from, 6.0);
+    EXPECT_EQ(record(index).xFrom, 6.0) << "the points as they are: the position";
     EXPECT_EQ(record(index).to, 7.5) << "the date left as shown keeps its anchor";
     EXPECT_EQ(feature(index)->put_To(com::Bstr::fromUtf8("2024-01-12")), com::S_OK);
     EXPECT_EQ(record(index).to, 10.0);

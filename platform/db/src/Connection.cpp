@@ -11,6 +11,7 @@
 #include "Sqlite.h"
 #include "db/Error.h"
 #include "db/Files.h"
+#include "db/Transaction.h"
 
 namespace db {
 
@@ -298,6 +299,37 @@ void Connection::vacuumInto(const std::filesystem::path& destination) {
         std::filesystem::remove(destination, ec);
         throw;
     }
+}
+
+std::int64_t Connection::freePageCount() {
+    return query("PRAGMA freelist_count").int64(0);
+}
+
+std::int64_t Connection::pageCount() {
+    return query("PRAGMA page_count").int64(0);
+}
+
+void Connection::copyInto(const std::filesystem::path& destination) {
+    Impl& self = impl();
+    std::error_code ec;
+    if (std::filesystem::exists(destination, ec)) {
+        throw Error(ErrorKind::Provider, errnum::kProvider,
+                    "The file \"" + destination.string() + "\" exists already.");
+    }
+    Transaction reading(*this);
+    // The first read takes the lock that keeps writers out until the transaction ends.
+    query("SELECT count(*) FROM sqlite_master");
+    for (const char* suffix : {"-journal", "-wal"}) {
+        std::filesystem::path beside = self.file;
+        beside += suffix;
+        if (std::filesystem::exists(beside, ec)) {
+            throw Error(ErrorKind::Provider, errnum::kProvider,
+                        "The database \"" + self.file.string() + "\" is not copied: \"" + beside.string() +
+                            "\" lies beside it.");
+        }
+    }
+    copyFileDurably(self.file, destination);
+    reading.commit();
 }
 
 int Connection::enterTransaction() {

@@ -1,12 +1,15 @@
 #include "db/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "db/Error.h"
 
@@ -32,7 +35,96 @@ void syncPath(const std::filesystem::path& path, int flags) {
     }
 }
 
+// Large enough that the calls cost nothing beside the copying, small enough that the disk starts
+// writing early.
+constexpr std::size_t kCopyChunk = std::size_t{16} << 20;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The kernel copies without the data passing through this process, where it can; a file system
+// that cannot (another file system, an old kernel) is copied through a buffer.
+ssize_t copyChunk(int in, int out, std::vector<char>& buffer) {
+    if (buffer.empty()) {
+        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, kCopyChunk, 0);
+        if (copied >= 0 || (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)) {
+            return copied;
+        }
+        buffer.resize(std::size_t{1} << 20);
+    }
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    for (ssize_t written = 0; written < got;) {
+        const ssize_t n = ::write(out, buffer.data() + written, static_cast<std::size_t>(got - written));
+        if (n > 0) {
+            written += n;
+        } else if (n == 0 || errno != EINTR) {
+            errno = n == 0 ? EIO : errno;
+            return -1;
+        }
+    }
+    return got;
+}
+
+void copyOpenFile(int in, int out, const std::filesystem::path& destination) {
+    std::vector<char> buffer;
+    off_t done = 0;
+    for (;;) {
+        const ssize_t copied = copyChunk(in, out, buffer);
+        if (copied < 0 && errno == EINTR) {
+            continue;
+        }
+        if (copied < 0) {
+            throw fileError("Cannot write", destination, errno);
+        }
+        if (copied == 0) {
+            break;
+        }
+        // Only starts the writing; the flush below waits for it.
+        ::sync_file_range(out, done, copied, SYNC_FILE_RANGE_WRITE);
+        done += copied;
+    }
+    if (::fsync(out) != 0) {
+        throw fileError("Cannot flush", destination, errno);
+    }
+}
+
 }  // namespace
+
+void copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& destination) {
+    const FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) {
+        throw fileError("Cannot open", source, errno);
+    }
+    struct stat status {};
+    if (::fstat(in.get(), &status) != 0) {
+        throw fileError("Cannot read", source, errno);
+    }
+    const FileDescriptor out(
+        ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777));
+    if (out.get() < 0) {
+        throw fileError("Cannot create", destination, errno);
+    }
+    try {
+        copyOpenFile(in.get(), out.get(), destination);
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(destination, ec);
+        throw;
+    }
+}
 
 void syncFile(const std::filesystem::path& file) {
     syncPath(file, O_RDONLY);

@@ -1,5 +1,6 @@
 #include "locale/LocaleRegistry.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,7 @@ struct Registry {
     std::mutex mutex;
     std::optional<LocaleInfo> userDefault;
     std::map<LCID, LocaleInfo> others;
+    std::atomic<std::uint64_t> revision{0};
 };
 
 Registry& registry() {
@@ -234,6 +236,7 @@ void LocaleRegistry::setUserDefault(const LocaleInfo& info) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.userDefault = info;
+    ++r.revision;
 }
 
 void LocaleRegistry::add(LCID lcid, const LocaleInfo& info) {
@@ -244,6 +247,7 @@ void LocaleRegistry::add(LCID lcid, const LocaleInfo& info) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.others[lcid] = info;
+    ++r.revision;
 }
 
 void LocaleRegistry::reset() {
@@ -251,6 +255,11 @@ void LocaleRegistry::reset() {
     std::lock_guard lock(r.mutex);
     r.others.clear();
     r.userDefault.reset();
+    ++r.revision;
+}
+
+std::uint64_t LocaleRegistry::revision() {
+    return registry().revision.load();
 }
 
 }  // namespace loc

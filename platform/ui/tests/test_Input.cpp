@@ -47,8 +47,9 @@ TEST(Cursors, SetCursorAnswersThePreviousOne) {
     setCursor(arrow);
     EXPECT_EQ(setCursor(sizeNs), arrow);
     EXPECT_EQ(currentCursor(), sizeNs);
-    EXPECT_EQ(loadCursorResource(301), NULL_CURSOR);
+    // The registered cursors are the process's: the unregistered number is one no test registers.
     registerCursorResource(301, QCursor(Qt::CrossCursor));
+    EXPECT_EQ(loadCursorResource(302), NULL_CURSOR);
     const HCURSOR drawing = loadCursorResource(301);
     ASSERT_NE(drawing, NULL_CURSOR);
     EXPECT_EQ(toQCursor(drawing).shape(), Qt::CrossCursor);

@@ -170,12 +170,15 @@ std::vector<TempDataRow> TempDataTable::rowsByDate() {
     return result;
 }
 
-std::optional<double> TempDataTable::closeOn(db::Date date) {
-    db::RowSet rows = connection_.query(R"(SELECT "ClosingPrice" FROM "tempData" WHERE "Date" = ?)", {date});
+DayCloses TempDataTable::closesOn(db::Date date) {
+    db::RowSet rows =
+        connection_.query(R"(SELECT "ClosingPrice", "IndustryIndex", "GeneralIndex" FROM "tempData")"
+                          R"( WHERE "Date" = ? AND "CompanyID" IS NOT NULL)",
+                          {date});
     if (rows.eof()) {
-        return std::nullopt;
+        return {};
     }
-    return optionalReal(rows, 0);
+    return {optionalReal(rows, 0), optionalReal(rows, 1), optionalReal(rows, 2)};
 }
 
 std::optional<db::Date> TempDataTable::lastTradingDay() {

@@ -42,19 +42,30 @@ std::string indexLegend(const KeyedCollection<Record>& records, std::int32_t id,
     return name(records.item(key)) + " " + indexWord;
 }
 
+// The company with the lowest number that is not deleted; nullopt when there is none.
+std::optional<std::int32_t> firstCompanyId() {
+    db::RowSet rows = gConnection.query(R"(SELECT MIN("ID") FROM "Company" WHERE "IsDELETED" = 0)");
+    if (rows.eof() || rows.isNull(0)) {
+        return std::nullopt;
+    }
+    return rows.int32(0);
+}
+
 }  // namespace
 
 clsKorvelFill::clsKorvelFill(LanguageText languageText) : languageText_(std::move(languageText)) {}
 
-void clsKorvelFill::GetData(std::int32_t companyId, std::int32_t period, bool adjusted, std::int16_t interval,
+bool clsKorvelFill::GetData(std::int32_t companyId, std::int32_t period, bool adjusted, std::int16_t interval,
                             bool /*sectorShown*/, bool /*generalShown*/, bool keepData,
                             std::int32_t /*reserved*/) {
     if (!Chart) {
         WriteErrorLog("Object variable or With block variable not set", 91, kGetDataProc);
-        return;
+        return false;
     }
-    Trap(kGetDataProc, [&] { fill(companyId, period, adjusted, IntervalOf(interval), keepData); });
+    const bool filled =
+        Trap(kGetDataProc, [&] { fill(companyId, period, adjusted, IntervalOf(interval), keepData); });
     Trap(kGetDataProc, [&] { Chart->setBusy(false); });
+    return filled;
 }
 
 void clsKorvelFill::fill(std::int32_t companyId, std::int32_t period, bool adjusted, ChartInterval interval,
@@ -75,7 +86,7 @@ void clsKorvelFill::fill(std::int32_t companyId, std::int32_t period, bool adjus
     reading.dayLegend = dayLegend;
     data_ = reading.read(table.rowsByDate());
     if (interval != ChartInterval::Daily) {
-        repairLastClose(interval);
+        repairLastPeriod(interval);
     }
 
     bindToChart(company);
@@ -85,18 +96,30 @@ void clsKorvelFill::fill(std::int32_t companyId, std::int32_t period, bool adjus
     CalculateCustomStudies(*Chart, trim_);
     Chart->setLegends(legendsFor(company));
     Chart->showUserSeries();
-    DrawingText = Chart->restoreDrawings(company);
+    DrawingText = Chart->restoreDrawings(company, interval);
     Chart->setChartCompanyID(std::to_string(company.ID));
     Chart->listNotes(company);
     Chart->disableZoomOut();
 }
 
+// A company deleted or never stored gives way to the fallback company, and that to the first company
+// there is, so that a chart never stays on a company that is gone.
 const clsCompany& clsKorvelFill::findCompany(std::int32_t companyId) {
     KeyedCollection<clsCompany> companies = GetCompaniyInfo("", companyId);
     if (companies.empty()) {
         companies = GetCompaniyInfo("", FallbackCompanyID);
     }
-    // An empty collection raises "Subscript out of range" here, as the missing fallback company must.
+    if (const auto first = companies.empty() ? firstCompanyId() : std::nullopt) {
+        companies = GetCompaniyInfo("", *first);
+    }
+    if (companies.empty()) {
+        // What the chart still shows belongs to no company now: its drawings must not be saved
+        // under one.
+        Company.reset();
+        DrawingText.clear();
+        Chart->setChartCompanyID("");
+        throw AppError(errnum::kApplicationDefined, "There is no company to chart");
+    }
     auto found = std::make_shared<clsCompany>(companies.at(0));
     CompanyID = companyId;
     Company = std::move(found);
@@ -139,11 +162,11 @@ void clsKorvelFill::bindToChart(const clsCompany& company) {
     Chart->loadData(data_);
 }
 
-void clsKorvelFill::repairLastClose(ChartInterval interval) {
-    // A week or month whose last row is an empty day has no close; it takes the close of the
-    // company's own last trading day, which need not be the market's last day. Only the point holding
-    // that day is written, and only when it has no close: earlier points without a close stay empty
-    // (the trailing trim leaves them out of the studies).
+void clsKorvelFill::repairLastPeriod(ChartInterval interval) {
+    // A week or month whose last row is an empty day has no close and no index closes; it takes those
+    // of the company's own last trading day, which need not be the market's last day. Only the point
+    // holding that day is written, and only its empty cells: earlier points without a close stay
+    // empty (the trailing trim leaves them out of the studies).
     // The data set is repaired before the chart reads it: the chart type shown takes its own copy of
     // the chart's data when the data arrive, and a value written into the chart afterwards would be
     // missing from that copy, and so from every chart type switched in later.
@@ -152,20 +175,22 @@ void clsKorvelFill::repairLastClose(ChartInterval interval) {
     if (!lastDay) {
         return;
     }
-    const std::optional<double> close = table.closeOn(*lastDay);
-    if (!close) {
-        return;
-    }
+    const DayCloses closes = table.closesOn(*lastDay);
+    const std::pair<int, std::optional<double>> repairs[] = {
+        {kCloseColumn, closes.close}, {kSectorColumn, closes.sector}, {kGeneralColumn, closes.general}};
     const double lastPoint = OleDay(PointDay(interval, *lastDay));
-    std::vector<double>& closes = data_.values[static_cast<std::size_t>(kCloseColumn)];
     for (std::int32_t i = data_.pointCount() - 1; i >= 0; --i) {
         const auto point = static_cast<std::size_t>(i);
-        if (data_.xValues[point] == lastPoint) {
-            if (IsNoValueMark(closes[point])) {
-                closes[point] = *close;
-            }
-            return;
+        if (data_.xValues[point] != lastPoint) {
+            continue;
         }
+        for (const auto& [column, value] : repairs) {
+            double& cell = data_.values[static_cast<std::size_t>(column)][point];
+            if (value && IsNoValueMark(cell)) {
+                cell = *value;
+            }
+        }
+        return;
     }
 }
 

@@ -57,6 +57,7 @@ inline constexpr std::string_view kSearchCompanies = "SearchCompanies";
 
 // Start-up.
 inline constexpr std::string_view kCompactAtStart = "CompactAtStart";
+inline constexpr std::string_view kIndexMarketDailyTables = "IndexMarketDailyTables";
 
 // Data update and import.
 inline constexpr std::string_view kProcessData = "ProcessData";

@@ -28,6 +28,12 @@ struct TableDef {
     std::string_view deletedColumn;         // the deletion mark; empty when rows are deleted outright
 };
 
+// A secondary index of a table, named after the table followed by the suffix.
+struct IndexDef {
+    std::string_view nameSuffix;
+    std::span<const std::string_view> columns;
+};
+
 // The fixed tables: Markets, Category, Company, Split, Notes, WatchLists, WatchListItem, Templates,
 // Settings and tempData.
 std::span<const TableDef> MarketTables();
@@ -35,9 +41,13 @@ const TableDef& MarketTable(std::string_view name);
 // The shape of the daily-price table of every market; its name is MarketDailyTableName(id).
 const TableDef& MarketDailyTable();
 std::string MarketDailyTableName(std::int32_t marketId);
+// MARKETDAILY followed by a market number, in any case.
+bool IsMarketDailyTableName(std::string_view name);
 
 // DDL text for one table (under another name when given), created only when missing.
 std::string CreateTableSql(const TableDef& table, std::string_view tableName = {});
+// DDL text for one index of the named table, created only when missing.
+std::string CreateIndexSql(const IndexDef& index, std::string_view tableName);
 // "INSERT INTO t (c1, ...) VALUES (?, ...)" over every column, in column order.
 std::string InsertSql(const TableDef& table, std::string_view tableName = {});
 // The condition a reader adds to skip rows marked deleted.
@@ -45,9 +55,12 @@ std::string LiveRowsCondition(const TableDef& table);
 
 // Creates every fixed table that is missing.
 void CreateMarketSchema(db::Connection& connection);
-// Creates the daily-price table of a market when it does not exist yet; called when the market is
-// stored, so that its prices have a table before they arrive.
+// Creates the daily-price table of a market with its indexes when they do not exist yet; called when
+// the market is stored, so that its prices have a table before they arrive.
 void EnsureMarketDailyTable(db::Connection& connection, std::int32_t marketId);
+// Gives every daily-price table in the database the indexes it lacks: a database made before a table
+// gained an index gets it when the program opens it.
+void IndexMarketDailyTables(db::Connection& connection);
 
 // The greatest number of `column` plus one, or 1 when the table (or the group) has none; with a
 // group column, only rows whose group column equals `group` count (items of one watch list).

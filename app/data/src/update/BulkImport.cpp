@@ -159,6 +159,10 @@ ImportOutcome BulkImport::GetDataFromFile(const std::filesystem::path& File) {
                                                       : ImportOutcome::Incomplete;
     callHook(hooks_.status,
              outcome == ImportOutcome::Imported ? langrow::kImportDone : langrow::kImportInvalidData);
+    // A full bar beside "Invalid Data" would claim the file went in.
+    if (outcome != ImportOutcome::Imported) {
+        callHook(hooks_.setProgressValue, std::int64_t{0});
+    }
     if (problem_.row != 0) {
         callHook(hooks_.tellUser, problem_.row, problem_.rows);
     }

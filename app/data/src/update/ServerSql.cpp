@@ -24,22 +24,8 @@ bool sameName(std::string_view a, std::string_view b) {
     return AsciiLower(a) == AsciiLower(b);
 }
 
-// MARKETDAILY followed by a market number.
-bool isDailyTableName(std::string_view name) {
-    constexpr std::string_view prefix = "marketdaily";
-    const std::string low = AsciiLower(name);
-    if (low.size() <= prefix.size() || !low.starts_with(prefix)) {
-        return false;
-    }
-    std::string_view number = std::string_view(low).substr(prefix.size());
-    if (number.front() == '-') {
-        number.remove_prefix(1);
-    }
-    return !number.empty() && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
-}
-
 const TableDef* findTable(std::string_view name) {
-    if (isDailyTableName(name)) {
+    if (IsMarketDailyTableName(name)) {
         return &MarketDailyTable();
     }
     for (const TableDef& table : MarketTables()) {

@@ -151,6 +151,7 @@ ProcessOutcome UpdateStreamProcessor::ProcessData(bool noNewData) {
     }
     callHook(hooks_.enableCancel, false);
     nothingStored_ = true;
+    companiesStored_ = false;
     tally_ = StoreTally();
     Lists lists;
     bool read = false;
@@ -174,6 +175,9 @@ ProcessOutcome UpdateStreamProcessor::ProcessData(bool noNewData) {
         read = true;
     });
     if (!read) {
+        if (kept && companiesStored_) {
+            callHook(hooks_.companiesStored);
+        }
         finishAfterError(kept ? tally_.stored() : 0);
         return ProcessOutcome::Failed;
     }
@@ -187,6 +191,9 @@ ProcessOutcome UpdateStreamProcessor::ProcessData(bool noNewData) {
             applyLists(lists);
             applied = true;
         });
+        if (companiesStored_) {
+            callHook(hooks_.companiesStored);
+        }
         if (!applied) {
             finishAfterError(tally_.stored());
             return ProcessOutcome::Failed;
@@ -282,7 +289,7 @@ void UpdateStreamProcessor::storeRecord(const std::string& keyword, const std::s
             store(clsCategory{}, nothing);
             break;
         case Section::Company:
-            store(clsCompany{}, nothing);
+            store(clsCompany{}, [&](const clsCompany&) { companiesStored_ = true; });
             break;
         case Section::Split:
             store(clsSplit{}, nothing);

@@ -29,6 +29,8 @@ struct ChartWindowPeers {
     std::function<void()> fillWatchListCombo;
     // Marks the watch list of that ID in the watch-list combo and runs its click (fills the list).
     std::function<void(std::int32_t id)> selectWatchList;
+    // Fills the watch list again from the database: the list marked in the combo, without a click.
+    std::function<void()> refillWatchList;
     // Marks the combo's first entry, without a click.
     std::function<void()> selectFirstWatchList;
     // The key ("ID_n") of the watch list marked in the combo.
@@ -78,8 +80,8 @@ struct FrameHooks {
     // Releases the watch-list companies, the notes and the chart filler at the end of the program.
     std::function<void()> releaseChartObjects;
     // Opens a document or a web page with the desktop's handler; the default asks the desktop.
-    // The answer is not examined: a missing document is the handler's business.
-    std::function<void(const QUrl& target)> openDocument;
+    // False when no handler could be started; a missing document is the handler's business.
+    std::function<bool(const QUrl& target)> openDocument;
     ChartWindowPeers chartPeers;
 };
 

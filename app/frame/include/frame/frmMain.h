@@ -85,6 +85,8 @@ public:
     // Charts the current company with the current choices (the chart settings of the chart window).
     // With `keepData` the company on the chart is read back as the last fill left it.
     void chartCurrentCompany(bool keepData = false);
+    // Company rows were stored: the shown watch list and the notes list's caption read them again.
+    void companiesStored();
     // Applies the chart template of that ID: the charted company's drawings are saved, the chart takes
     // the template's file, the window joins the new extension objects and charts the company again,
     // and what a template must not change is put back. True when the template was applied; false
@@ -118,7 +120,8 @@ protected:
 
 private:
     void openDocumentation(const char* page);
-    void openTarget(const QUrl& target);
+    // Whether a handler took the document or page.
+    bool openTarget(const QUrl& target);
     chart::ChartWindowExtensionLinks extensionLinks();
     void reattachExtensions();
     void applyTemplateFile(std::int32_t templateId);

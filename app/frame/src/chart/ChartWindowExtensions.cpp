@@ -66,10 +66,11 @@ void ChartWindowExtensions::attach() {
                 if (m_hooks.chartPeers.listNotes)
                     m_hooks.chartPeers.listNotes(company.ID);
             },
-            [this](const tarnwick::clsCompany& company) {
+            [this](const tarnwick::clsCompany& company, tarnwick::chart::ChartInterval interval) {
                 std::string leftover;
-                tarnwick::Trap("GetAnnotationDrawingInfo",
-                               [&] { leftover = GetAnnotationDrawingInfo(m_korvel.control(), company.ID); });
+                tarnwick::Trap("GetAnnotationDrawingInfo", [&] {
+                    leftover = GetAnnotationDrawingInfo(m_korvel.control(), company.ID, interval);
+                });
                 return leftover;
             }});
     m_links.fill()->Chart = m_target.get();

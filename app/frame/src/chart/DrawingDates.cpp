@@ -223,21 +223,9 @@ std::optional<com::DATE> ReadAnchorDate(std::string_view text, const loc::Locale
     return date;
 }
 
-com::HRESULT PutAnchorDate(dravik::IDrawFeature& drawing, bool start, com::DATE date, loc::LCID lcid,
-                           korvel::IKvlChart& chart) {
+com::HRESULT PutAnchorDate(dravik::IDrawFeature& drawing, bool start, com::DATE date, loc::LCID lcid) {
     const auto put = start ? &dravik::IDrawFeature::put_From : &dravik::IDrawFeature::put_To;
-    const com::HRESULT result = (drawing.*put)(com::Bstr::fromUtf8(ExtensionDateText(date, lcid)));
-    if (result != com::E_INVALIDARG)
-        return result;
-    com::LONG count = 0;
-    if (com::FAILED(chart.get_PointCount(&count)))
-        return result;
-    for (com::LONG i = 0; i < count; ++i) {
-        double x = 0;
-        if (com::SUCCEEDED(chart.get_XValueAt(korvel::kXValues, i, &x)) && x == date)
-            return (drawing.*put)(com::Bstr::fromUtf8(std::to_string(i + 1)));
-    }
-    return result;
+    return (drawing.*put)(com::Bstr::fromUtf8(ExtensionDateText(date, lcid)));
 }
 
 loc::LCID DrawingDateLocale(dravik::IFinancialCharts& extension) {

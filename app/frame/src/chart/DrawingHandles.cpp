@@ -223,8 +223,8 @@ void DrawingHandles::moveDrawingToHandle() {
         need(chart_.get_XValueAt(korvel::kXValues, point.value() - 1, &date), "XValueAt");
         return date;
     };
-    need(PutAnchorDate(*drawing, true, dateText(ends[0].x), dates, chart_), "From");
-    need(PutAnchorDate(*drawing, false, dateText(ends[1].x), dates, chart_), "To");
+    need(PutAnchorDate(*drawing, true, dateText(ends[0].x), dates), "From");
+    need(PutAnchorDate(*drawing, false, dateText(ends[1].x), dates), "To");
     need(drawing->put_FromPrice(com::Bstr::fromUtf8(priceText(ends[0].y))), "FromPrice");
     need(drawing->put_ToPrice(com::Bstr::fromUtf8(priceText(ends[1].y))), "ToPrice");
     need(drawing->put_Visible(com::VARIANT_TRUE), "Visible");

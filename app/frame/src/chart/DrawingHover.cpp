@@ -58,10 +58,11 @@ double priceOf(const std::string& text, const loc::LocaleInfo& locale) {
 // Drawings this near the cursor all lie under it alike.
 constexpr double kHoverSlackPixels = 4.0;
 
-// How far, in pixels on the screen, the cursor at chart position (x, y) lies from the straight line
-// through the two ends.
-double pixelsFromLine(korvel::IKvlChart& chart, double p1, double q1, double p2, double q2, double x,
-                      double y) {
+// How far, in pixels on the screen, the cursor at chart position (x, y) lies from the segment between
+// the two ends. Measured on the screen, a line whose ends differ by less than a pixel row of price is
+// found along its whole length, not only on the row its prices fall in.
+double pixelsFromSegment(korvel::IKvlChart& chart, double p1, double q1, double p2, double q2, double x,
+                         double y) {
     const auto pixelOf = [&](double position, double value) {
         com::LONG px = 0;
         com::LONG py = 0;
@@ -71,14 +72,14 @@ double pixelsFromLine(korvel::IKvlChart& chart, double p1, double q1, double p2,
     const auto [ax, ay] = pixelOf(p1, q1);
     const auto [bx, by] = pixelOf(p2, q2);
     const auto [cx, cy] = pixelOf(x, y);
-    const double length = std::hypot(bx - ax, by - ay);
-    if (length == 0)
-        return std::hypot(cx - ax, cy - ay);
-    return std::fabs((bx - ax) * (cy - ay) - (by - ay) * (cx - ax)) / length;
+    const double squared = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+    const double along =
+        squared == 0 ? 0.0 : std::clamp(((cx - ax) * (bx - ax) + (cy - ay) * (by - ay)) / squared, 0.0, 1.0);
+    return std::hypot(cx - (ax + along * (bx - ax)), cy - (ay + along * (by - ay)));
 }
 
-// Whether the point (x, y) lies on the drawing, and if so how many pixels from its line (0 for a
-// drawing whose ends share a point).
+// Whether the point (x, y) lies on the drawing, and if so how many pixels from it (0 for a drawing
+// whose ends share a point, found by its point).
 std::optional<double> hitDistance(korvel::IKvlChart& chart, dravik::IDrawFeature& drawing, double x, double y,
                                   const loc::LocaleInfo& dates);
 
@@ -169,16 +170,16 @@ std::optional<double> hitDistance(korvel::IKvlChart& chart, dravik::IDrawFeature
             ValueIndex(chart, dateOf(textOf(drawing, &dravik::IDrawFeature::get_To, "To"), dates, chart));
         const double q1 = priceOf(textOf(drawing, &dravik::IDrawFeature::get_FromPrice, "FromPrice"), dates);
         const double q2 = priceOf(textOf(drawing, &dravik::IDrawFeature::get_ToPrice, "ToPrice"), dates);
+        const double pixels = pixelsFromSegment(chart, p1, q1, p2, q2, x, y);
+        if (pixels <= kHoverSlackPixels) {
+            hit = pixels;
+            return;
+        }
         if (!within(y, q1, q2) || !within(x, p1, p2))
             return;
         if (p1 == p2) {
             if (com::vb::roundHalfEven(x) == p1)
                 hit = 0.0;
-            return;
-        }
-        const double pixels = pixelsFromLine(chart, p1, q1, p2, q2, x, y);
-        if (pixels <= kHoverSlackPixels) {
-            hit = pixels;
             return;
         }
         const double lineY = GetValueFromLineEqn(p1, q1, p2, q2, x, false);

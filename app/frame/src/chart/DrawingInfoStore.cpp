@@ -1,6 +1,7 @@
 #include "frame/chart/DrawingInfoStore.h"
 
 #include "DrawingCalls.h"
+#include "appchart/fill/FillPeriod.h"
 #include "appdata/AppError.h"
 #include "appdata/Globals.h"
 #include "appdata/ProcNames.h"
@@ -65,18 +66,29 @@ com::VARIANT_BOOL vbBool(bool value) {
     return value ? com::VARIANT_TRUE : com::VARIANT_FALSE;
 }
 
-// Sets a drawing from a record, in the order the extension expects (Enable last). Throws at the first
-// value the drawing refuses.
-void applyRecord(dravik::IDrawFeature& d, const DrawingRecord& r, loc::LCID lcid, korvel::IKvlChart& chart) {
+// The day the chart's point of `interval` that holds `date` is dated on.
+com::DATE periodDate(com::DATE date, tarnwick::chart::ChartInterval interval) {
+    namespace fill = tarnwick::chart;
+    if (interval == fill::ChartInterval::Daily || !(date >= 0))
+        return date;
+    const auto day = static_cast<std::int64_t>(date);
+    return fill::OleDay(fill::PointDay(interval, fill::DateOfOleDay(day))) +
+           (date - static_cast<double>(day));
+}
+
+// Sets a drawing from a record, in the order the extension expects (Enable last), its ends on the
+// periods of `interval` that hold its dates. Throws at the first value the drawing refuses.
+void applyRecord(dravik::IDrawFeature& d, const DrawingRecord& r, loc::LCID lcid,
+                 tarnwick::chart::ChartInterval interval) {
     need(d.put_Color(r.color), "Color");
     need(d.put_FreeDraw(vbBool(r.freeDraw)), "FreeDraw");
-    need(PutAnchorDate(d, true, r.from, lcid, chart), "From");
+    need(PutAnchorDate(d, true, periodDate(r.from, interval), lcid), "From");
     need(d.put_FromPrice(com::Bstr::fromUtf8(r.fromPrice)), "FromPrice");
     need(d.put_LineStyle(r.lineStyle), "LineStyle");
     need(d.put_LineWidth(r.lineWidth), "LineWidth");
     need(d.put_Name(com::Bstr::fromUtf8(r.name)), "Name");
     need(d.put_SignalLineStyle(r.signalLineStyle), "SignalLineStyle");
-    need(PutAnchorDate(d, false, r.to, lcid, chart), "To");
+    need(PutAnchorDate(d, false, periodDate(r.to, interval), lcid), "To");
     // The prices are read back by the extension that wrote them, in its price axis's format (group
     // separators, currency symbol, negative shapes). An end price that it cannot read as a number
     // (E_INVALIDARG) leaves the end price as the extension made it.
@@ -151,9 +163,11 @@ std::optional<DrawingSections> chartDrawingSections(dravik::IFinancialCharts& ex
 // among the records of the kind that were placed.
 class DrawingRestore {
 public:
-    DrawingRestore(korvel::IKvlChart& chart, dravik::IFinancialCharts& extension)
+    DrawingRestore(korvel::IKvlChart& chart, dravik::IFinancialCharts& extension,
+                   tarnwick::chart::ChartInterval interval)
         : chart_(chart),
           extension_(extension),
+          interval_(interval),
           lcid_(DrawingDateLocale(extension)),
           locale_(loc::LocaleRegistry::find(lcid_)),
           charted_(chartedDates(chart)) {}
@@ -189,8 +203,11 @@ private:
             const std::optional<com::DATE> to = recordDate(record, 9, locale_);
             if (!from || !to)
                 typeMismatch();
-            inside = charted_ && *from >= charted_->first && *from <= charted_->second &&
-                     *to >= charted_->first && *to <= charted_->second;
+            const auto charted = [&](com::DATE date) {
+                const com::DATE point = periodDate(date, interval_);
+                return point >= charted_->first && point <= charted_->second;
+            };
+            inside = charted_ && charted(*from) && charted(*to);
         });
         return inside;
     }
@@ -214,7 +231,7 @@ private:
             if (taken)
                 before = recordOf(*drawing, locale_, chart_);
             try {
-                applyRecord(*drawing, *record, lcid_, chart_);
+                applyRecord(*drawing, *record, lcid_, interval_);
             } catch (...) {
                 undo(kind, count, *drawing, before);
                 throw;
@@ -229,7 +246,7 @@ private:
               const std::optional<DrawingRecord>& before) noexcept {
         try {
             if (before)
-                applyRecord(drawing, *before, lcid_, chart_);
+                applyRecord(drawing, *before, lcid_, interval_);
             else
                 extension_.DeleteDrawing(kind, added);
         } catch (...) {
@@ -239,6 +256,7 @@ private:
 
     korvel::IKvlChart& chart_;
     dravik::IFinancialCharts& extension_;
+    tarnwick::chart::ChartInterval interval_;
     loc::LCID lcid_;
     loc::LocaleInfo locale_;
     std::optional<std::pair<com::DATE, com::DATE>> charted_;
@@ -265,7 +283,8 @@ bool SaveAnnotationDrawingInfo(korvel::IKvlChart& chart, std::int32_t companyId,
     return written;
 }
 
-std::string GetAnnotationDrawingInfo(korvel::IKvlChart& chart, std::int32_t companyId) {
+std::string GetAnnotationDrawingInfo(korvel::IKvlChart& chart, std::int32_t companyId,
+                                     tarnwick::chart::ChartInterval interval) {
     std::string leftover;
     tarnwick::Trap(tarnwick::procname::kClsCompanyGetAnnotationDrawingInfo, [&] {
         const std::string text = storedDrawingText(companyId);
@@ -274,7 +293,7 @@ std::string GetAnnotationDrawingInfo(korvel::IKvlChart& chart, std::int32_t comp
         // Until the walk is done, nothing has been placed: every record is left over.
         leftover = JoinDrawingSections(SplitDrawingSections(text));
         const com::ComPtr<dravik::IFinancialCharts> extension = FinancialExtensionOf(chart);
-        leftover = DrawingRestore(chart, *extension).run(text);
+        leftover = DrawingRestore(chart, *extension, interval).run(text);
     });
     return leftover;
 }

@@ -61,6 +61,12 @@ int GlossorOverlay::clientHeight() const {
     return r.bottom - r.top;
 }
 
+std::optional<gdi::Rect> GlossorOverlay::highlightArea() const {
+    // The extension clips its drawings to the plot widened by a column on each side.
+    const korvel::KvlRect plot = chart_.model().plotRect();
+    return gdi::Rect{plot.left - 1, plot.top, plot.right + 2, plot.bottom + 1};
+}
+
 void GlossorOverlay::invalidate() {
     chart_.InvalidateRect(nullptr);
 }

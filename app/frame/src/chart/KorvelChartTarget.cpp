@@ -197,8 +197,9 @@ void KorvelChartTarget::showUserSeries() {
             Succeeded(a->put_ScaleUnit(1.0), "ScaleUnit");
 }
 
-std::string KorvelChartTarget::restoreDrawings(const tarnwick::clsCompany& company) {
-    return links_.restoreDrawings ? links_.restoreDrawings(company) : std::string();
+std::string KorvelChartTarget::restoreDrawings(const tarnwick::clsCompany& company,
+                                               tarnwick::chart::ChartInterval interval) {
+    return links_.restoreDrawings ? links_.restoreDrawings(company, interval) : std::string();
 }
 
 void KorvelChartTarget::setChartCompanyID(std::string_view id) {

@@ -13,7 +13,10 @@ namespace frame {
 QString PointValueText(double value) {
     if (value == kNoPointValue)
         return {};
-    const double shown = com::vb::roundDecimals(value, 3).valueOr(value);
+    double shown = com::vb::roundDecimals(value, 3).valueOr(value);
+    // A small negative value rounds to a negative zero, which would read "-0".
+    if (shown == 0)
+        shown = 0;
     char buffer[32];
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, shown, std::chars_format::general, 15);

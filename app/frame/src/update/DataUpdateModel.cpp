@@ -319,6 +319,7 @@ void DataUpdateModel::ProcessData(bool noNewData) {
         }
     };
     hooks.rechart = links_.rechart;
+    hooks.companiesStored = links_.companiesStored;
     hooks.finish = [this] { FinishForm(); };
     tarnwick::UpdateStreamProcessor(downloadFile(), std::move(hooks)).ProcessData(noNewData);
 }

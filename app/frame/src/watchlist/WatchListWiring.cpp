@@ -37,6 +37,10 @@ void answerChartQuestions(ChartWindowPeers& peers, const std::shared_ptr<WatchLi
         combo.setCurrentIndex(entryIndex(combo, tarnwick::RecordKey(id)));
         shared->window->cmbWL_Click();
     };
+    peers.refillWatchList = [shared] {
+        if (shared->window)
+            shared->window->cmbWL_Click();
+    };
     peers.selectFirstWatchList = [shared] {
         if (shared->window && shared->window->cmbWL().count() > 0)
             shared->window->cmbWL().setCurrentIndex(0);

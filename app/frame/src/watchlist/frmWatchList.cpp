@@ -187,9 +187,11 @@ void frmWatchList::lsvWL_ItemClick(const std::string& key) {
         chart->SaveKorvelCompanyProfile();
         if (auto* fill = chart->chartFill(); fill != nullptr && key != RecordKey(fill->CompanyID)) {
             const frmMain::ChartChoices& c = chart->chartChoices();
-            fill->GetData(company->ID, c.period, c.adjusted != 0, c.interval, c.sectorIndex != 0,
-                          c.generalIndex != 0, false, 0);
-            fill->CompanyID = company->ID;
+            // Recorded only once charted: after a failed fill the chart settings would chart a company
+            // that is not shown, and another click on it would not try again.
+            if (fill->GetData(company->ID, c.period, c.adjusted != 0, c.interval, c.sectorIndex != 0,
+                              c.generalIndex != 0, false, 0))
+                fill->CompanyID = company->ID;
         }
         chart->EnableDisable();
         if (mPopupPending) {

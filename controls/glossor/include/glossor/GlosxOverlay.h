@@ -7,9 +7,12 @@
 // chart.
 #pragma once
 
+#include <optional>
+
 #include "com/Guid.h"
 #include "com/Types.h"
 #include "com/Unknown.h"
+#include "gdi/Types.h"
 
 namespace gdi {
 class DeviceContext;
@@ -25,6 +28,9 @@ public:
     virtual int clientHeight() const = 0;
     // Asks for a repaint of the whole client area.
     virtual void invalidate() = 0;
+    // Where highlight lines (Appearance 5) show, in client pixels (right and bottom edges left out): a
+    // highlight lies over a figure of the widget's own that is cut at that rectangle. None: everywhere.
+    virtual std::optional<gdi::Rect> highlightArea() const { return std::nullopt; }
 
 protected:
     ~GlosxHost() = default;

@@ -308,6 +308,34 @@ TEST(CAxisBase, FormatLabel) {
     EXPECT_STREQ(text, "");
 }
 
+// A label a step apart from the next gets the decimals that tell the two apart, never fewer than the
+// axis's own; a percent label shows a hundred times its step.
+TEST(CAxisBase, FormatStepLabelPrintsTheDecimalsOfTheStep) {
+    const struct {
+        FormatCode format;
+        std::int16_t decimals;
+        double scaleUnit, step, value;
+        const char* text;
+    } cases[] = {
+        {FC_PLAIN, 0, 1, 0.05, 1.25, "1.25"},  {FC_PLAIN, 3, 1, 0.5, 1.25, "1.250"},
+        {FC_PLAIN, 0, 1000, 50, 2500, "2.50"}, {FC_PERCENT, 0, 1, 0.005, 0.125, "12.5%"},
+        {FC_PERCENT, 0, 1, 0.05, 0.12, "12%"}, {FC_PERCENT, 1, 1, 0.0005, 0.1234, "12.34%"},
+    };
+    for (const auto& c : cases) {
+        AxisSettingsRecord record;
+        record.format = c.format;
+        record.decimals = c.decimals;
+        record.scaleUnit = c.scaleUnit;
+        record.prepared.number.setDecimal(".");
+        CAxisBase axis;
+        axis.Bind(nullptr, nullptr, &record);
+        char text[32];
+        double value = c.value;
+        EXPECT_EQ(axis.FormatStepLabel(&value, c.step, text, sizeof text), 1);
+        EXPECT_STREQ(text, c.text) << c.format << " step " << c.step;
+    }
+}
+
 TEST(CAxisBase, NoRecordFailsCleanly) {
     CAxisBase axis;
     double value = 9;

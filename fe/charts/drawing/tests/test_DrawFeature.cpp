@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "com/ComPtr.h"
+#include "com/OleDate.h"
+#include "drawing/DrawingTexts.h"
 #include "drawing/tests/DrawingKindNumbers.h"
 #include "drawing/tests/DrawingTestOwner.h"
 #include "locale/LocaleRegistry.h"
@@ -223,7 +227,7 @@ TEST_F(DrawFeatureTest, NameAndUserDataKeepTheirFieldSizes) {
     EXPECT_EQ(text(data), "");
 }
 
-TEST_F(DrawFeatureTest, DatesAreTextsOfOneFixedFormWhateverTheLocale) {
+TEST_F(DrawFeatureTest, DatesAreWrittenInOneFixedFormAndReadInItOrTheDateAxisLocale) {
     com::ComPtr<IDrawFeature> drawing = make(kTrend);
     EXPECT_EQ(drawing->put_From(com::Bstr::fromUtf8("2004-03-03")), com::S_OK);
     EXPECT_EQ(record().from, 3.0);
@@ -259,14 +263,37 @@ TEST_F(DrawFeatureTest, DatesAreTextsOfOneFixedFormWhateverTheLocale) {
     EXPECT_EQ(record().to, 4.0);
     EXPECT_EQ(record().xTo, kMarch4);
 
-    // Texts that are no date of that form change nothing.
+    // The date axis's locale reads its own short dates: a date of no trading day goes to the next one.
+    for (const auto& [lcid, text, position] : {std::tuple{kGermanLocale, "02.03.2004", 2.0},
+                                               {kGermanLocale, "03.3.04", 3.0},
+                                               {loc::LCID{0x0409}, "3/4/2004", 4.0},
+                                               {loc::LCID{0x0409}, " 3/3/2004 1:30 PM ", 4.0}}) {
+        owner->dateLocale = lcid;
+        EXPECT_EQ(drawing->put_From(com::Bstr::fromUtf8(text)), com::S_OK) << text;
+        EXPECT_EQ(record().from, position) << text;
+    }
+
+    // Texts that are no date change nothing.
+    owner->dateLocale = kGermanLocale;
     EXPECT_EQ(drawing->put_From(com::Bstr::fromUtf8("2004-03-05")), com::S_OK);
     const int repaints = owner->repaints;
-    for (const char* bad : {"", "31.02.2004", "05.03.2004", "3/5/2004", "2004-02-31", "2004-3-5"})
+    for (const char* bad : {"", "31.02.2004", "3/5", "2004-02-31", "2004-3-5", "x"})
         EXPECT_EQ(drawing->put_From(com::Bstr::fromUtf8(bad)), com::E_INVALIDARG) << bad;
     EXPECT_EQ(record().from, 5.0);
     EXPECT_EQ(owner->repaints, repaints);
     EXPECT_EQ(drawing->get_From(nullptr), com::E_INVALIDARG);
+}
+
+// A drawn end snaps to the nearest whole period (halves to the later one) and takes that period's date.
+TEST_F(DrawFeatureTest, ASnappedEndTakesTheDateOfItsNearestPeriod) {
+    for (const auto& [position, whole, date] :
+         {std::tuple{2.4, 2.0, kMarch1 + 1}, {2.5, 3.0, kMarch3}, {0.2, 1.0, kMarch1}, {9.0, 5.0, kMarch5}}) {
+        const DrawingAnchor anchor = NearestPointAnchor(owner->scale, position);
+        EXPECT_EQ(anchor.position, whole) << position;
+        EXPECT_EQ(anchor.x, date) << position;
+        // The text of the period shows its date.
+        EXPECT_EQ(DrawingDateText(owner->scale, anchor.x), com::formatIsoDate(date)) << position;
+    }
 }
 
 TEST_F(DrawFeatureTest, WithoutDatesTheAnchorsArePointNumbers) {

@@ -75,6 +75,14 @@ public:
     // Writes a compacted copy of the whole database into a new file and flushes it to disk. The
     // destination must not exist; on failure a partly written destination is removed.
     void vacuumInto(const std::filesystem::path& destination);
+    // The pages of the file that hold nothing; 0 when a compacted copy would be no smaller.
+    std::int64_t freePageCount();
+    std::int64_t pageCount();
+    // Copies the database file as it stands into a new file and flushes it to disk, under a read
+    // lock so that no writer changes it meanwhile. Refused when a rollback journal or write-ahead log
+    // lies beside the file, whose rows the file alone would miss. The destination must not exist; on
+    // failure a partly written destination is removed.
+    void copyInto(const std::filesystem::path& destination);
 
     // Used by Transaction to name nested save points.
     int enterTransaction();

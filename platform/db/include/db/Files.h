@@ -8,6 +8,10 @@ namespace db {
 
 // Flushes the file's contents to disk; raises Error on failure.
 void syncFile(const std::filesystem::path& file);
+// Copies source into a new file destination, which must not exist, and flushes it to disk. Written
+// parts are handed to the disk while later ones are still copied, so that the flush at the end
+// waits for little. Raises Error on failure, removing a partly written destination.
+void copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& destination);
 // Renames source over target atomically and flushes the folder; raises Error on failure, leaving
 // both files as they were.
 void replaceFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target);

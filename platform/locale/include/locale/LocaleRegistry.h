@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <cstdint>
+
 #include "locale/LocaleInfo.h"
 
 namespace loc {
@@ -24,6 +26,9 @@ public:
     static void add(LCID lcid, const LocaleInfo& info);
     // Forgets every registered record and seeds the user's default record from the system again.
     static void reset();
+    // Grows with every change of the records (set, add, reset). Whatever was derived from a record and
+    // kept is stale once this differs from the revision it was derived at.
+    static std::uint64_t revision();
 
     // A record read from a Qt locale: separators, grouping, currency orders (found by formatting
     // sample values), date and time patterns rewritten in the letters of LocaleInfo.h, designators and

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "appchart/fill/ChartDataSet.h"
+#include "appchart/fill/ChartReading.h"
 
 namespace tarnwick {
 class clsCompany;
@@ -90,8 +91,9 @@ public:
     // The split markers (first user study) shown, the fourth user study hidden, a scale unit of 1 on the
     // price axis and on the volume study's axis.
     virtual void showUserSeries() = 0;
-    // Re-creates the company's stored drawings; returns the drawing text they were made from.
-    virtual std::string restoreDrawings(const clsCompany& company) = 0;
+    // Re-creates the company's stored drawings on the chart's points of `interval`; returns the drawing
+    // text they were made from.
+    virtual std::string restoreDrawings(const clsCompany& company, ChartInterval interval) = 0;
     // The company whose drawings the chart now shows ("" for none); read when drawings are saved.
     virtual void setChartCompanyID(std::string_view id) = 0;
     virtual std::string chartCompanyID() const = 0;

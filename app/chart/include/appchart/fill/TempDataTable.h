@@ -34,6 +34,14 @@ struct IndexScaling {
     std::optional<double> general;
 };
 
+// The company's close and the closes of its two indexes on one day, scaled as the table holds them;
+// each nullopt without a row or a value.
+struct DayCloses {
+    std::optional<double> close;
+    std::optional<double> sector;
+    std::optional<double> general;
+};
+
 // A split day's marker rests this far above the day's adjusted opening price.
 inline constexpr double kSplitMarkerFactor = 1.05;
 inline constexpr int kEmptyDays = 30;
@@ -62,8 +70,8 @@ public:
 
     // Every row, by date (rows of one day in the order they were added).
     std::vector<TempDataRow> rowsByDate();
-    // The close of the company's row of that day; nullopt without a row or a close.
-    std::optional<double> closeOn(db::Date date);
+    // The closes of the company's row of that day.
+    DayCloses closesOn(db::Date date);
     // The last day the company has a row for (the empty days have none); nullopt without any.
     std::optional<db::Date> lastTradingDay();
 

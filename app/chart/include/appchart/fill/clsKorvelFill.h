@@ -16,7 +16,7 @@
 
 namespace tarnwick::chart {
 
-// Charted when the company asked for does not exist.
+// Charted when the company asked for does not exist; without it, the first company there is.
 inline constexpr std::int32_t FallbackCompanyID = 33;
 
 // Language-table entries of the legends.
@@ -39,7 +39,7 @@ public:
     ChartFillTarget* Chart = nullptr;
     // The company last asked for, also when the fallback company was charted.
     std::int32_t CompanyID = 0;
-    // The company last charted.
+    // The company last charted; null once a fill found no company at all.
     std::shared_ptr<clsCompany> Company;
     // The drawing text the charted company's drawings were made from; empty while the chart shows no
     // company's drawings.
@@ -50,8 +50,9 @@ public:
     // Charts `companyId` over `period` (0-9) by `interval` (0 daily, 1 weekly, 2 monthly). With
     // `keepData` the work table is read again as the last fill left it (only the interval changed).
     // The index flags and `reserved` are accepted for the callers and not used. Errors are logged
-    // under "GetData" and end the fill; the chart then shows no company's drawings.
-    void GetData(std::int32_t companyId, std::int32_t period, bool adjusted, std::int16_t interval,
+    // under "GetData" and end the fill; the chart then shows no company's drawings. True when the
+    // fill ran to its end.
+    bool GetData(std::int32_t companyId, std::int32_t period, bool adjusted, std::int16_t interval,
                  bool sectorShown, bool generalShown, bool keepData, std::int32_t reserved);
 
     // What the last fill gave the chart, and the trailing points without a close it left out of the
@@ -67,7 +68,7 @@ private:
     const clsCompany& findCompany(std::int32_t companyId);
     void rebuildTempData(const clsCompany& company, db::Date start, db::Date last, bool adjusted);
     void bindToChart(const clsCompany& company);
-    void repairLastClose(ChartInterval interval);
+    void repairLastPeriod(ChartInterval interval);
     std::int32_t trailingPointsWithoutClose() const;
     SeriesLegends legendsFor(const clsCompany& company) const;
 

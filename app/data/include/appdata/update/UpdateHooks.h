@@ -46,6 +46,9 @@ struct UpdateHooks {
     std::function<void(const std::string& text)> showMessage;
     // Saves the charted company's drawings and charts it again with the settings as they stand.
     std::function<void()> rechart;
+    // Company rows of the stream are stored and kept (also when an error stopped the stream later):
+    // the lists that show companies read them again. Called after rechart.
+    std::function<void()> companiesStored;
     // The window's end of a run: the download file goes when allowed, Cancel becomes an enabled "OK".
     std::function<void()> finish;
 };

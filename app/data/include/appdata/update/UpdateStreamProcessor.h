@@ -67,6 +67,7 @@ private:
     std::filesystem::path file_;
     UpdateHooks hooks_;
     bool nothingStored_ = true;
+    bool companiesStored_ = false;
     StoreTally tally_;
 };
 

@@ -33,10 +33,9 @@ std::string ExtensionDateText(com::DATE date, loc::LCID lcid);
 // shows plain point numbers, the date of the chart's 1-based point nearest that number.
 std::optional<com::DATE> ReadAnchorDate(std::string_view text, const loc::LocaleInfo& locale,
                                         korvel::IKvlChart& chart);
-// Sets a drawing's start (`start`) or end to a date: as a date text, or as the date's point number
-// when the extension takes only numbers.
-com::HRESULT PutAnchorDate(dravik::IDrawFeature& drawing, bool start, com::DATE date, loc::LCID lcid,
-                           korvel::IKvlChart& chart);
+// Sets a drawing's start (`start`) or end to a date, as `lcid`'s date text: the extension places it on
+// the first of its periods not earlier than the date (the week or the trading day that holds it).
+com::HRESULT PutAnchorDate(dravik::IDrawFeature& drawing, bool start, com::DATE date, loc::LCID lcid);
 
 // The locale of the extension's date axis (the user's default when the axis cannot say).
 loc::LCID DrawingDateLocale(dravik::IFinancialCharts& extension);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "appchart/fill/ChartReading.h"
 #include "korvel/IKvlChart.h"
 
 namespace frame::chart {
@@ -21,7 +22,11 @@ bool SaveAnnotationDrawingInfo(korvel::IKvlChart& chart, std::int32_t companyId,
 // the company has no drawing text). The records of a kind are placed in their order, each at its
 // position counted among the placed ones, over a drawing of the kind already at that position. A
 // record is not placed, and comes back unchanged, when it falls outside the chart, when its kind has
-// its six drawings already, or when it cannot be read or set whole. Errors are logged.
-std::string GetAnnotationDrawingInfo(korvel::IKvlChart& chart, std::int32_t companyId);
+// its six drawings already, or when it cannot be read or set whole. Errors are logged. On a chart of
+// `interval` each date stands for the day its week or month is dated on, so that a drawing lies on the
+// period that holds its dates; the record keeps the dates themselves.
+std::string GetAnnotationDrawingInfo(
+    korvel::IKvlChart& chart, std::int32_t companyId,
+    tarnwick::chart::ChartInterval interval = tarnwick::chart::ChartInterval::Daily);
 
 }  // namespace frame::chart

@@ -30,6 +30,8 @@ public:
     int clientWidth() const override;
     int clientHeight() const override;
     void invalidate() override;
+    // The plot, as the financial extension cuts its drawings there.
+    std::optional<gdi::Rect> highlightArea() const override;
 
 private:
     korvel::KvlChart& chart_;

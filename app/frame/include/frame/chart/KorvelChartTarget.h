@@ -21,7 +21,8 @@ struct ChartWindowLinks {
     std::function<void(std::int32_t trim)> refillDataEditor;
     std::function<void(const tarnwick::clsCompany& company)> listNotes;
     // Re-creates the company's stored drawings; answers the drawing text they came from.
-    std::function<std::string(const tarnwick::clsCompany& company)> restoreDrawings;
+    std::function<std::string(const tarnwick::clsCompany& company, tarnwick::chart::ChartInterval interval)>
+        restoreDrawings;
 };
 
 class KorvelChartTarget final : public tarnwick::chart::ChartFillTarget {
@@ -47,7 +48,8 @@ public:
     void refillDataEditor(std::int32_t trim) override;
     void setLegends(const tarnwick::chart::SeriesLegends& legends) override;
     void showUserSeries() override;
-    std::string restoreDrawings(const tarnwick::clsCompany& company) override;
+    std::string restoreDrawings(const tarnwick::clsCompany& company,
+                                tarnwick::chart::ChartInterval interval) override;
     void setChartCompanyID(std::string_view id) override;
     std::string chartCompanyID() const override;
     void listNotes(const tarnwick::clsCompany& company) override;

@@ -24,6 +24,8 @@ namespace frame {
 struct DataUpdateLinks {
     // Saves the charted company's drawings and charts it again with the settings as they stand.
     std::function<void()> rechart;
+    // Company rows were stored and kept: the lists that show companies read them again.
+    std::function<void()> companiesStored;
     // Fetches the image of a stored note; true when one was stored.
     std::function<bool(std::int32_t noteId)> downloadNoteImage;
     std::function<void(const QString& text)> showMessage;
