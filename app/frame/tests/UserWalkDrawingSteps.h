@@ -257,8 +257,8 @@ protected:
         return all;
     }
     // A company's drawings stay as the user left them, whatever is charted in between: over the same
-    // period on the same interval with the same ends, on another interval as many. Only the drawing
-    // steps and the keys change them.
+    // period on the same interval and adjustment with the same ends (adjusted, a price moves with the
+    // split), on another as many. Only the drawing steps and the keys change them.
     void checkDrawingsKept(bool changedByStep) {
         LONG type = -1;
         chart().get_ChartType(&type);
@@ -267,7 +267,8 @@ protected:
         const std::int32_t company = chartedCompany();
         const auto& choices = chartWindow().chartChoices();
         const std::string shown = std::to_string(company) + "/" + std::to_string(choices.period);
-        const std::string key = shown + "/" + std::to_string(choices.interval);
+        const std::string key =
+            shown + "/" + std::to_string(choices.interval) + "/" + std::to_string(choices.adjusted);
         const std::string now = drawings();
         const auto count = static_cast<std::size_t>(std::count(now.begin(), now.end(), ';'));
         if (!changedByStep) {
@@ -291,7 +292,7 @@ protected:
         m_drawingCounts[shown] = count;
     }
 
-    std::map<std::string, std::string> m_drawingsOf;     // by company, period and interval
+    std::map<std::string, std::string> m_drawingsOf;     // by company, period, interval and adjustment
     std::map<std::string, std::size_t> m_drawingCounts;  // by company and period
 };
 
