@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "UserWalkModels.h"
+#include "appchart/studies/CustomStudies.h"
+#include "appdata/Globals.h"
 #include "frame/chart/DrawingHandles.h"
 #include "frame/chart/ExtensionCalls.h"
 #include "frame/data/DataWindowsWiring.h"
@@ -520,12 +522,19 @@ protected:
                 values.push_back(period.values[at]);
             return values;
         };
+        // The program computes them over the points but the empty days it adds after the last trading
+        // day (30 when it names none), leaving the others as they were.
+        const tarnwick::chart::clsKorvelFill* fill = chartWindow().chartFill();
+        const LONG trim = !tarnwick::gSpecial                    ? 0
+                          : fill != nullptr && fill->Trim() != 0 ? fill->Trim()
+                                                                 : tarnwick::chart::kDefaultTrimDays;
+        const LONG computed = chartObject().model().pointCount() - trim;
         const auto compare = [&](const char* what, LONG series,
-                                 const std::vector<std::optional<double>>& model) {
+                                 const std::vector<std::optional<double>>& model, LONG upTo) {
             if (series < 0)
                 return;
             std::string wrong;
-            for (std::size_t i = 0; i < points.size(); ++i) {
+            for (std::size_t i = 0; i < points.size() && points[i] < upTo; ++i) {
                 // The program leaves a point its value computes as 0.
                 if (!model[i] || *model[i] == 0)
                     continue;
@@ -541,17 +550,20 @@ protected:
         using frame::chart::Study;
         compare("sar", shownSeries(Study::CUSTOM4),
                 ParabolicSar(column(1), column(2),
-                             studies.get16(Study::CUSTOM4, frame::chart::kStudyPeriods, 2) / 100.0, 0.2));
+                             studies.get16(Study::CUSTOM4, frame::chart::kStudyPeriods, 2) / 100.0, 0.2),
+                computed);
         // The source price: -4 open, -3 high, -2 low, else the close.
         const int source = studies.get16(Study::RSI, frame::chart::kStudyWorkSeries, 0);
         compare("rsi", shownSeries(Study::RSI),
                 RelativeStrength(column(source >= -4 && source <= -2 ? source + 4 : 3),
-                                 studies.get16(Study::RSI, frame::chart::kStudyPeriods, 14)));
+                                 studies.get16(Study::RSI, frame::chart::kStudyPeriods, 14)),
+                computed);
         for (const bool sector : {true, false}) {
             std::vector<std::optional<double>> closes;
             for (const Period& period : periods)
                 closes.push_back(sector ? period.sector : period.general);
-            compare("overlay", shownSeries(sector ? Study::USER1 : Study::USER2), closes);
+            compare("overlay", shownSeries(sector ? Study::USER1 : Study::USER2), closes,
+                    chartObject().model().pointCount());
         }
     }
 

@@ -242,19 +242,40 @@ protected:
         return "add " + std::to_string(from) + "-" + std::to_string(to) + ", deleted";
     }
 
-    // The drawings on the chart, each with its kind and its stored ends: dates and prices.
-    std::string drawings() {
-        std::string all;
+    // A drawing as the chart holds it: its kind and its stored ends, dates and prices.
+    struct Drawn {
+        LONG kind = 0;
+        std::string from, to;
+        double fromPrice = 0, toPrice = 0;
+    };
+    std::vector<Drawn> drawings() {
+        std::vector<Drawn> all;
         for (LONG kind = 0; kind <= 9; ++kind)
             for (com::SHORT i = 0; i < frame::chart::DrawingCount(extension(), kind); ++i) {
                 const auto line = frame::chart::DrawingAt(extension(), kind, i);
-                char ends[160];
-                std::snprintf(ends, sizeof ends, "; kind %d from %s at %g to %s at %g",
-                              static_cast<int>(kind), isoDate(anchor(*line, true)).c_str(),
-                              price(*line, true), isoDate(anchor(*line, false)).c_str(), price(*line, false));
-                all += ends;
+                all.push_back({kind, isoDate(anchor(*line, true)), isoDate(anchor(*line, false)),
+                               price(*line, true), price(*line, false)});
             }
         return all;
+    }
+    static std::string described(const std::vector<Drawn>& drawn) {
+        std::string text;
+        for (const Drawn& d : drawn) {
+            char ends[160];
+            std::snprintf(ends, sizeof ends, "; kind %d from %s at %g to %s at %g", static_cast<int>(d.kind),
+                          d.from.c_str(), d.fromPrice, d.to.c_str(), d.toPrice);
+            text += ends;
+        }
+        return text;
+    }
+    // The same drawings with the same ends; a stored price is written with the price axis's decimals of
+    // the moment it is stored, so it may be rounded anew.
+    static bool sameDrawings(const std::vector<Drawn>& a, const std::vector<Drawn>& b) {
+        const auto near = [](double x, double y) { return std::abs(x - y) <= 0.006 + 1e-4 * std::abs(y); };
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const Drawn& x, const Drawn& y) {
+            return x.kind == y.kind && x.from == y.from && x.to == y.to && near(x.fromPrice, y.fromPrice) &&
+                   near(x.toPrice, y.toPrice);
+        });
     }
     // A company's drawings stay as the user left them, whatever is charted in between: over the same
     // period on the same interval and adjustment with the same ends (adjusted, a price moves with the
@@ -269,15 +290,16 @@ protected:
         const std::string shown = std::to_string(company) + "/" + std::to_string(choices.period);
         const std::string key =
             shown + "/" + std::to_string(choices.interval) + "/" + std::to_string(choices.adjusted);
-        const std::string now = drawings();
-        const auto count = static_cast<std::size_t>(std::count(now.begin(), now.end(), ';'));
+        const std::vector<Drawn> now = drawings();
         if (!changedByStep) {
             if (const auto kept = m_drawingsOf.find(key); kept != m_drawingsOf.end()) {
                 this->count("drawings-kept");
-                EXPECT_EQ(now, kept->second) << "the drawings of company " << company << " were changed";
+                EXPECT_TRUE(sameDrawings(now, kept->second))
+                    << "the drawings of company " << company << " were changed:" << described(now)
+                    << "; they were" << described(kept->second);
             } else if (const auto many = m_drawingCounts.find(shown); many != m_drawingCounts.end()) {
                 this->count("drawings-kept");
-                EXPECT_EQ(count, many->second)
+                EXPECT_EQ(now.size(), many->second)
                     << "drawings of company " << company << " on interval " << choices.interval;
             }
         }
@@ -289,11 +311,11 @@ protected:
             std::erase_if(m_drawingCounts, ofCompany);
         }
         m_drawingsOf[key] = now;
-        m_drawingCounts[shown] = count;
+        m_drawingCounts[shown] = now.size();
     }
 
-    std::map<std::string, std::string> m_drawingsOf;     // by company, period, interval and adjustment
-    std::map<std::string, std::size_t> m_drawingCounts;  // by company and period
+    std::map<std::string, std::vector<Drawn>> m_drawingsOf;  // by company, period, interval and adjustment
+    std::map<std::string, std::size_t> m_drawingCounts;      // by company and period
 };
 
 }  // namespace userwalk

@@ -384,7 +384,8 @@ protected:
     // One or two new days of the charted company in a data file that the user imports from the
     // chart settings' button. One file in three has a bad row: an empty price, which ends the import
     // with the rows before it kept, or a row of a market without a table, which alone is left out
-    // while the user is told. The database then holds the rows stored, and the chart shows them.
+    // while the user is told. The database then holds the rows stored; the chart stays as it
+    // was and shows them once a step charts the company anew.
     std::string importFile(Rng& rng) {
         struct Row {
             std::string day;

@@ -521,12 +521,12 @@ protected:
         return "double " + std::to_string(point);
     }
 
-    // What a restart must bring back: the company, the chart settings and the drawings.
+    // What a restart must bring back beside the drawings: the company and the chart settings.
     std::string chartState() {
         const auto& choices = chartWindow().chartChoices();
         return "company " + std::to_string(chartedCompany()) + ", period " + std::to_string(choices.period) +
                ", interval " + std::to_string(choices.interval) + ", adjusted " +
-               std::to_string(choices.adjusted) + drawings();
+               std::to_string(choices.adjusted);
     }
     // The price display chosen (an index shows its close line whatever was chosen; a template saves the
     // display shown) and the studies shown with their period counts: what a template holds.
@@ -568,6 +568,7 @@ protected:
     // left, with the price display and studies of the template marked when the program closed.
     std::string restart(Rng&) {
         const std::string before = chartState();
+        const std::vector<Drawn> drawn = drawings();
         const std::optional<std::string> looked = lookAfterRestart();
         const QSize size = frameWindow().size();
         restartProgram();
@@ -575,6 +576,9 @@ protected:
         processEvents();
         count("restart");
         EXPECT_EQ(chartState(), before) << "what the restart brought back";
+        EXPECT_TRUE(sameDrawings(drawings(), drawn))
+            << "the drawings after the restart:" << described(drawings())
+            << "; before it:" << described(drawn);
         if (looked) {
             count("restart-look");
             EXPECT_EQ(look(), *looked) << "the marked template's look after the restart";
