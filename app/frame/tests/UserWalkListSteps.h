@@ -496,7 +496,6 @@ protected:
             if (m_pendingImport.company == 0)
                 m_chartedUpTo = isoDate(oleDateOf(rows.front().day) - 1);
             m_pendingImport.company = company;
-            m_pendingImport.fill = chartWindow().chartFill()->Company;
             if (last != nullptr)
                 m_pendingImport.day = last->day;
         }
@@ -518,7 +517,8 @@ protected:
         return data;
     }
     // After an import the chart shows the company as it was until a step charts it anew: the
-    // company the import was for, the newest day it brought for it, the fill that charted it then.
+    // company the import was for, the newest day it brought for it; and the record of the company
+    // charted when the last step ended.
     struct PendingImport {
         std::int32_t company = 0;
         std::string day;
@@ -526,15 +526,19 @@ protected:
     };
     PendingImport m_pendingImport;
     // A step that charts the company anew with the database's rows shows the days an import brought.
+    // Every fill makes the company's record anew: one made during the step is a fill of the step.
     void chartedAnew(bool rereads) {
         const auto* fill = chartWindow().chartFill();
-        if (m_pendingImport.company == 0 || !rereads || fill == nullptr ||
-            (!m_pendingImport.fill.expired() && m_pendingImport.fill.lock() == fill->Company))
+        const bool filled = fill != nullptr &&
+                            (m_pendingImport.fill.expired() || m_pendingImport.fill.lock() != fill->Company);
+        if (fill != nullptr)
+            m_pendingImport.fill = fill->Company;
+        if (m_pendingImport.company == 0 || !rereads || !filled)
             return;
         m_chartedUpTo = "9999-12-31";
         if (chartedCompany() == m_pendingImport.company && !m_pendingImport.day.empty())
             expectDayShown("import-shown", m_pendingImport.day);
-        m_pendingImport = {};
+        m_pendingImport = {0, "", m_pendingImport.fill};
     }
 };
 
