@@ -24,19 +24,22 @@ void eachRecord(int first, int last, Visit&& visit) {
     }
 }
 
-// Round(value, 0): whole numbers, halves to the even neighbour. Values of ordinary size that are not
-// a half take a path without library calls (it runs four times per record); its floor is exact below
-// 2^52 and matches std::floor for every non-zero value, so the result is the same to the bit.
+// Round(value, 0): whole numbers, halves to the even neighbour. Values of ordinary size take a path
+// without library calls (it runs four times per record, and the averages of whole numbers land on a
+// half often); its floor is exact below 2^52 and matches std::floor for every non-zero value, and a
+// half goes to the neighbour whose integer is even, so the result is the same to the bit.
 double whole(double value) {
     if (value != 0 && std::abs(value) < 0x1p52) {
-        double floor = static_cast<double>(static_cast<std::int64_t>(value));
-        if (floor > value)
-            floor -= 1.0;
+        std::int64_t integer = static_cast<std::int64_t>(value);
+        if (static_cast<double>(integer) > value)
+            integer -= 1;
+        const double floor = static_cast<double>(integer);
         const double fraction = value - floor;
         if (fraction < 0.5)
             return floor;
-        if (fraction > 0.5)
+        if (fraction > 0.5 || integer % 2 != 0)
             return floor + 1.0;
+        return floor;
     }
     return com::vb::roundHalfEven(value);
 }

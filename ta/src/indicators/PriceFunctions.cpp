@@ -61,14 +61,16 @@ com::ComPtr<_Note> extremeOf(_Field* source, int startPeriod, int endPeriod, con
 
 com::ComPtr<_RecordSet> highestHigh(_Database* data, _Field* high, int periods, const com::Bstr& name) {
     const Series highs(high);
-    return perRecord(data, name, periods + 1,
-                     [&](int i) { return kernels::windowHighest(highs, i, periods + 1); });
+    const kernels::WindowExtremes highest(highs, periods + 1, Cursor(data).recordCount(), periods + 1,
+                                          kernels::WindowExtremes::Kind::Highest);
+    return perRecord(data, name, periods + 1, [&](int i) { return highest.at(i); });
 }
 
 com::ComPtr<_RecordSet> lowestLow(_Database* data, _Field* low, int periods, const com::Bstr& name) {
     const Series lows(low);
-    return perRecord(data, name, periods + 1,
-                     [&](int i) { return kernels::windowLowest(lows, i, periods + 1); });
+    const kernels::WindowExtremes lowest(lows, periods + 1, Cursor(data).recordCount(), periods + 1,
+                                         kernels::WindowExtremes::Kind::Lowest);
+    return perRecord(data, name, periods + 1, [&](int i) { return lowest.at(i); });
 }
 
 com::ComPtr<_RecordSet> dailyPrice(DailyPrice kind, _Database* data, _RecordSet* ohlcv,

@@ -6,7 +6,8 @@ namespace indikon::kernels {
 
 void rollingMean(Cursor& cursor, const Series& source, const Series& out, int first, int window) {
     const int n = cursor.recordCount();
-    walkRecords(cursor, first, n, [&](int i) { out.set(i, divide(windowSum(source, i, window), window)); });
+    const WindowSums sums(source, first, n, window);
+    walkRecords(cursor, first, n, [&](int i) { out.set(i, divide(sums.sumAt(i), window)); });
 }
 
 void simpleAverage(Cursor& cursor, const Series& source, const Series& out, int periods) {
@@ -29,8 +30,8 @@ void weightedAverage(Cursor& cursor, const Series& source, const Series& out, in
     for (int weight = 1; weight <= periods; ++weight)
         weights += weight;
     const int n = cursor.recordCount();
-    walkRecords(cursor, periods + 1, n,
-                [&](int i) { out.set(i, divide(weightedWindowSum(source, i, periods), weights)); });
+    const WindowSums sums(source, periods + 1, n, periods, WindowSums::Weights::Linear);
+    walkRecords(cursor, periods + 1, n, [&](int i) { out.set(i, divide(sums.sumAt(i), weights)); });
 }
 
 void triangularAverage(Cursor& cursor, const Series& source, const Series& work, const Series& out,
@@ -44,9 +45,10 @@ void triangularAverage(Cursor& cursor, const Series& source, const Series& work,
 
 void wilderSmoothing(const Series& source, const Series& out, int periods, int count) {
     double previous = 0;
+    // A zero period fails at the first record computed, not before.
+    const double factor = count >= 2 ? divide(1, periods) : 0;
     for (int i = 2; i <= count; ++i) {
-        // A zero period fails at the first record computed, not before.
-        previous = previous + (source.at(i) - previous) * divide(1, periods);
+        previous = previous + (source.at(i) - previous) * factor;
         out.set(i, previous);
         yieldAfterRecord(i);
     }

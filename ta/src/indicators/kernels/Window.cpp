@@ -49,6 +49,79 @@ double windowSum(const Series& source, int newest, int count) {
     return sum;
 }
 
+WindowSums::WindowSums(const Series& source, int first, int last, int count, Weights weights)
+    : source_(source), first_(first), count_(count), weights_(weights) {
+    if (count <= 0 || last < first)
+        return;
+    const std::span<const double> block = source.block(first - count + 1, last);
+    if (block.empty())
+        return;
+    // Newest first: the window starting at block[o] adds block[o + count - 1] down to block[o], the
+    // k-th of them weighing count - k when weighted.
+    const double* values = block.data();
+    const auto newest = [values, count](std::size_t o, int k) { return values + o + count - 1 - k; };
+    if (weights == Weights::Equal) {
+        sums_ = interleavedWindowSums(
+            block.size(), count, [&](std::size_t o, int k) { return loadPair(newest(o, k)); },
+            [&](std::size_t o, int k) { return *newest(o, k); });
+    } else {
+        sums_ = interleavedWindowSums(
+            block.size(), count,
+            [&](std::size_t o, int k) {
+                const double weight = count - k;
+                return ValuePair{weight, weight} * loadPair(newest(o, k));
+            },
+            [&](std::size_t o, int k) { return (count - k) * *newest(o, k); });
+    }
+}
+
+double WindowSums::sumAt(int newest) const {
+    if (sums_.empty()) {
+        return weights_ == Weights::Equal ? windowSum(source_, newest, count_)
+                                          : weightedWindowSum(source_, newest, count_);
+    }
+    return sums_[static_cast<std::size_t>(newest - first_)];
+}
+
+WindowExtremes::WindowExtremes(const Series& source, int first, int last, int count, Kind kind)
+    : source_(source), first_(first), count_(count), kind_(kind) {
+    if (count <= 0 || last < first)
+        return;
+    const std::span<const double> block = source.block(first - count + 1, last);
+    if (block.empty())
+        return;
+    // From the newest value of each window back, a value replaces the one held only when strictly
+    // greater (less): lane by lane, the same choices as windowExtreme.
+    const double* values = block.data();
+    const auto newest = [values, count](std::size_t o, int k) { return values + o + count - 1 - k; };
+    const auto pairStart = [&](std::size_t o) { return loadPair(newest(o, 0)); };
+    const auto start = [&](std::size_t o) { return *newest(o, 0); };
+    if (kind == Kind::Highest) {
+        extremes_ = interleavedWindowFold(
+            block.size(), count, 1, pairStart, start,
+            [&](ValuePair held, std::size_t o, int k) {
+                const ValuePair value = loadPair(newest(o, k));
+                return value > held ? value : held;
+            },
+            [&](double held, std::size_t o, int k) { return *newest(o, k) > held ? *newest(o, k) : held; });
+    } else {
+        extremes_ = interleavedWindowFold(
+            block.size(), count, 1, pairStart, start,
+            [&](ValuePair held, std::size_t o, int k) {
+                const ValuePair value = loadPair(newest(o, k));
+                return value < held ? value : held;
+            },
+            [&](double held, std::size_t o, int k) { return *newest(o, k) < held ? *newest(o, k) : held; });
+    }
+}
+
+double WindowExtremes::at(int newest) const {
+    if (extremes_.empty())
+        return kind_ == Kind::Highest ? windowHighest(source_, newest, count_)
+                                      : windowLowest(source_, newest, count_);
+    return extremes_[static_cast<std::size_t>(newest - first_)];
+}
+
 double weightedWindowSum(const Series& source, int newest, int count) {
     double sum = 0;
     if (const std::span<const double> block = windowBlock(source, newest, count); !block.empty()) {

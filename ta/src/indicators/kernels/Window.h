@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <span>
+#include <vector>
 
 #include "core/Indicator.h"
 
@@ -23,6 +25,98 @@ double squaredDeviations(const Series& source, int newest, int count, double mea
 // Sum of the absolute changes from each record of the window to the record before it (so the record
 // before the window is read too).
 double absoluteChangeSum(const Series& source, int newest, int count);
+
+// Folds over the windows of `count` values that start at values[0], values[1], ..., one result for each
+// window wholly inside `values` (`size` of them): the result of the window starting at o is
+//   acc = start(o); acc = step(acc, o, k) for k = firstStep .. count - 1,
+// and pairStart / pairStep do the same for the windows o and o + 1 at once, lane by lane. Eight
+// neighbouring windows are carried together, so the steps of one window need not wait on each other's
+// results in turn, yet each window takes its steps in the same order as alone: every result is the
+// same to the bit as one made window by window.
+using ValuePair = double __attribute__((vector_size(16)));
+
+inline ValuePair loadPair(const double* values) {
+    ValuePair pair;
+    std::memcpy(&pair, values, sizeof pair);
+    return pair;
+}
+
+template <typename PairStart, typename Start, typename PairStep, typename Step>
+std::vector<double> interleavedWindowFold(std::size_t size, int count, int firstStep, PairStart&& pairStart,
+                                          Start&& start, PairStep&& pairStep, Step&& step) {
+    const std::size_t windows = count > 0 && size >= static_cast<std::size_t>(count) ? size - count + 1 : 0;
+    std::vector<double> results(windows);
+    constexpr std::size_t kLanes = 8;
+    std::size_t o = 0;
+    for (; o + kLanes <= windows; o += kLanes) {
+        ValuePair a = pairStart(o), b = pairStart(o + 2), c = pairStart(o + 4), d = pairStart(o + 6);
+        for (int k = firstStep; k < count; ++k) {
+            a = pairStep(a, o, k);
+            b = pairStep(b, o + 2, k);
+            c = pairStep(c, o + 4, k);
+            d = pairStep(d, o + 6, k);
+        }
+        std::memcpy(&results[o], &a, sizeof a);
+        std::memcpy(&results[o + 2], &b, sizeof b);
+        std::memcpy(&results[o + 4], &c, sizeof c);
+        std::memcpy(&results[o + 6], &d, sizeof d);
+    }
+    for (; o < windows; ++o) {
+        double acc = start(o);
+        for (int k = firstStep; k < count; ++k)
+            acc = step(acc, o, k);
+        results[o] = acc;
+    }
+    return results;
+}
+
+// Sums from 0: sums[o] = term(o, 0) + term(o, 1) + ... + term(o, count - 1), added in that order;
+// `pairTerm(o, k)` is the pair { term(o, k), term(o + 1, k) }.
+template <typename PairTerm, typename Term>
+std::vector<double> interleavedWindowSums(std::size_t size, int count, PairTerm&& pairTerm, Term&& term) {
+    return interleavedWindowFold(
+        size, count, 0,
+        [](std::size_t) {
+            return ValuePair{0, 0};
+        },
+        [](std::size_t) { return 0.0; },
+        [&](ValuePair sum, std::size_t o, int k) { return sum + pairTerm(o, k); },
+        [&](double sum, std::size_t o, int k) { return sum + term(o, k); });
+}
+
+// The sums of windowSum (or weightedWindowSum) for every newest position first..last, computed together
+// before any is read: sumAt(newest) reads them back, so the source must not change meanwhile. When the
+// values they read are not one block of the library's own field, each sum is made by windowSum
+// (weightedWindowSum) when it is read, failing there as that does.
+class WindowSums {
+public:
+    enum class Weights { Equal, Linear };
+    WindowSums(const Series& source, int first, int last, int count, Weights weights = Weights::Equal);
+    double sumAt(int newest) const;
+
+private:
+    const Series& source_;
+    int first_;
+    int count_;
+    Weights weights_;
+    std::vector<double> sums_;  // empty: read through windowSum or weightedWindowSum
+};
+
+// windowHighest (windowLowest) for every newest position first..last, computed together before any is
+// read, like WindowSums; a count below 1 is read through windowHighest (windowLowest).
+class WindowExtremes {
+public:
+    enum class Kind { Highest, Lowest };
+    WindowExtremes(const Series& source, int first, int last, int count, Kind kind);
+    double at(int newest) const;
+
+private:
+    const Series& source_;
+    int first_;
+    int count_;
+    Kind kind_;
+    std::vector<double> extremes_;  // empty: read through windowHighest or windowLowest
+};
 
 // The index of the first value v of `values` with low < v < high; values.size() when there is none.
 std::size_t firstStrictlyBetween(std::span<const double> values, double low, double high);
