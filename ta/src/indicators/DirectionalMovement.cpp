@@ -25,21 +25,20 @@ void eachRecord(int first, int last, Visit&& visit) {
 }
 
 // Round(value, 0): whole numbers, halves to the even neighbour. Values of ordinary size take a path
-// without library calls (it runs four times per record, and the averages of whole numbers land on a
-// half often); its floor is exact below 2^52 and matches std::floor for every non-zero value, and a
-// half goes to the neighbour whose integer is even, so the result is the same to the bit.
+// without library calls or branches on the value (it runs four times per record, and which way a
+// value rounds is a coin toss to a branch predictor); its floor is exact below 2^52 and matches
+// std::floor for every non-zero value, and a half goes to the neighbour whose integer is even, so the
+// result is the same to the bit.
 double whole(double value) {
     if (value != 0 && std::abs(value) < 0x1p52) {
         std::int64_t integer = static_cast<std::int64_t>(value);
-        if (static_cast<double>(integer) > value)
-            integer -= 1;
+        integer -= static_cast<double>(integer) > value;
         const double floor = static_cast<double>(integer);
         const double fraction = value - floor;
-        if (fraction < 0.5)
-            return floor;
-        if (fraction > 0.5 || integer % 2 != 0)
-            return floor + 1.0;
-        return floor;
+        // & and |, not && and ||: each comparison is made, and none is a branch.
+        const bool up = (fraction > 0.5) | ((fraction == 0.5) & ((integer & 1) != 0));
+        // The floor of a non-zero value is never -0, so adding 0 leaves it as it is.
+        return floor + static_cast<double>(up);
     }
     return com::vb::roundHalfEven(value);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/Indicator.h"
@@ -53,6 +54,50 @@ public:
 
     // Buying pressure over true range, summed over the `cycle` records ending at t (from t back).
     double ratio(int t, int cycle) const {
+        if (const auto found = std::find_if(windows_.begin(), windows_.end(),
+                                            [cycle](const Windows& w) { return w.cycle == cycle; });
+            found != windows_.end()) {
+            const std::size_t o = static_cast<std::size_t>(t - found->first);
+            return divide(found->buying[o], found->range[o]);
+        }
+        return ratioOfWindow(t, cycle);
+    }
+
+    // Makes the sums of ratio for every t = first..last at once, newest first as ratio adds them; a
+    // cycle of less than one record, or windows reaching below record 2, are left to ratio.
+    void sumWindows(int cycle, int first, int last) {
+        if (cycle < 1 || first - cycle + 1 < 2 || last < first ||
+            static_cast<std::size_t>(last) > pressures_.size())
+            return;
+        const std::size_t offset =
+            static_cast<std::size_t>(first - cycle);  // index of record first - cycle + 1
+        const std::size_t size = static_cast<std::size_t>(last - first + cycle);
+        std::vector<double> buying(size);
+        std::vector<double> range(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            buying[i] = pressures_[offset + i].buying;
+            range[i] = pressures_[offset + i].range;
+        }
+        windows_.push_back({cycle, first, newestFirstSums(buying, cycle), newestFirstSums(range, cycle)});
+    }
+
+private:
+    struct Windows {
+        int cycle;
+        int first;
+        std::vector<double> buying;
+        std::vector<double> range;
+    };
+
+    static std::vector<double> newestFirstSums(const std::vector<double>& terms, int count) {
+        const double* values = terms.data();
+        return kernels::interleavedWindowSums(
+            terms.size(), count,
+            [values, count](std::size_t o, int k) { return kernels::loadPair(values + o + count - 1 - k); },
+            [values, count](std::size_t o, int k) { return values[o + count - 1 - k]; });
+    }
+
+    double ratioOfWindow(int t, int cycle) const {
         Pressure sum;
         for (int k = t; k > t - cycle; --k) {
             const Pressure& p = pressures_.at(static_cast<std::size_t>(k) - 1);
@@ -62,16 +107,48 @@ public:
         return divide(sum.buying, sum.range);
     }
 
-private:
     std::vector<Pressure> pressures_;
+    std::vector<Windows> windows_;
 };
+
+// The rises and falls the oscillator sums for every record t = first..last, each window added oldest
+// first as the oscillator adds it; empty when the series is not one block of the library's own field.
+// A fall is taken away from its sum, which is the same to the bit as adding its negation.
+struct ChangeSums {
+    std::vector<double> up;
+    std::vector<double> down;
+};
+
+ChangeSums changeSums(const Series& s, int first, int last, int periods) {
+    const std::span<const double> values =
+        periods >= 1 && first <= last ? s.block(first - periods, last) : std::span<const double>();
+    if (values.empty())
+        return {};
+    std::vector<double> rises(values.size() - 1);
+    std::vector<double> falls(rises.size());
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const double change = values[i] - values[i - 1];
+        rises[i - 1] = change > 0 ? change : 0.0;
+        falls[i - 1] = -(change < 0 ? change : 0.0);
+    }
+    return {kernels::oldestFirstSums(rises, periods), kernels::oldestFirstSums(falls, periods)};
+}
 
 }  // namespace
 
 com::ComPtr<_RecordSet> cmo(_Database* data, _Field* source, int periods, const com::Bstr& name) {
     const Series s(source);
     double last = 0;
+    const ChangeSums sums = changeSums(s, periods + 1, Cursor(data).recordCount(), periods);
     return oscillate(data, name, periods + 1, [&](int t) {
+        if (!sums.up.empty()) {
+            const std::size_t o = static_cast<std::size_t>(t - periods - 1);
+            const double up = sums.up[o];
+            const double down = sums.down[o];
+            if (up + down != 0)
+                last = divide(100 * (up - down), up + down);
+            return last;
+        }
         double up = 0;
         double down = 0;
         for (int k = t - periods + 1; k <= t; ++k) {
@@ -128,7 +205,10 @@ com::ComPtr<_RecordSet> ultimateOscillator(_Database* data, _RecordSet* ohlcv, i
             const PriceSeries prices{Series(fieldNamed(ohlcv, com::Bstr(u"High")).get()),
                                      Series(fieldNamed(ohlcv, com::Bstr(u"Low")).get()),
                                      Series(fieldNamed(ohlcv, com::Bstr(u"Close")).get())};
-            pressures.emplace(prices, Cursor(data).recordCount());
+            const int n = Cursor(data).recordCount();
+            pressures.emplace(prices, n);
+            for (const int cycle : {cycle1, cycle2, cycle3})
+                pressures->sumWindows(cycle, longest + 1, n);
         }
         const double first = pressures->ratio(t, cycle1);
         const double second = pressures->ratio(t, cycle2);

@@ -144,10 +144,11 @@ com::ComPtr<_RecordSet> standardDeviation(_Database* data, _Field* source, int p
     const Series average(fieldNamed(records.get(), averageName).get());
 
     // The one calculation of the library that does not yield per record.
+    const kernels::SquaredDeviations deviations(values, average, periods + 1, n, periods);
     cursor.setPosition(periods + 1);
     for (int i = periods + 1; i <= n; ++i) {
         const double mean = average.at(i);
-        const double spread = kernels::squaredDeviations(values, i, periods, mean);
+        const double spread = deviations.at(i, mean);
         out.set(i, standardDeviations * std::sqrt(divide(spread, periods)));
         if (i < n)
             cursor.moveNext();

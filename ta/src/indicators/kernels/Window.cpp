@@ -83,6 +83,36 @@ double WindowSums::sumAt(int newest) const {
     return sums_[static_cast<std::size_t>(newest - first_)];
 }
 
+SquaredDeviations::SquaredDeviations(const Series& source, const Series& means, int first, int last,
+                                     int count)
+    : source_(source), first_(first), count_(count) {
+    if (count <= 0 || last < first)
+        return;
+    const std::span<const double> block = source.block(first - count + 1, last);
+    const std::span<const double> centres = means.block(first, last);
+    if (block.empty() || centres.empty())
+        return;
+    const double* values = block.data();
+    const double* mean = centres.data();
+    const auto newest = [values, count](std::size_t o, int k) { return values + o + count - 1 - k; };
+    sums_ = interleavedWindowSums(
+        block.size(), count,
+        [&](std::size_t o, int k) {
+            const ValuePair deviation = loadPair(newest(o, k)) - loadPair(mean + o);
+            return deviation * deviation;
+        },
+        [&](std::size_t o, int k) {
+            const double deviation = *newest(o, k) - mean[o];
+            return deviation * deviation;
+        });
+}
+
+double SquaredDeviations::at(int newest, double mean) const {
+    if (sums_.empty())
+        return squaredDeviations(source_, newest, count_, mean);
+    return sums_[static_cast<std::size_t>(newest - first_)];
+}
+
 WindowExtremes::WindowExtremes(const Series& source, int first, int last, int count, Kind kind)
     : source_(source), first_(first), count_(count), kind_(kind) {
     if (count <= 0 || last < first)

@@ -84,6 +84,15 @@ std::vector<double> interleavedWindowSums(std::size_t size, int count, PairTerm&
         [&](double sum, std::size_t o, int k) { return sum + term(o, k); });
 }
 
+// sums[o] = terms[o] + terms[o + 1] + ... + terms[o + count - 1], added oldest first, for every window
+// of `count` terms wholly inside `terms`.
+inline std::vector<double> oldestFirstSums(std::span<const double> terms, int count) {
+    const double* values = terms.data();
+    return interleavedWindowSums(
+        terms.size(), count, [values](std::size_t o, int k) { return loadPair(values + o + k); },
+        [values](std::size_t o, int k) { return values[o + k]; });
+}
+
 // The sums of windowSum (or weightedWindowSum) for every newest position first..last, computed together
 // before any is read: sumAt(newest) reads them back, so the source must not change meanwhile. When the
 // values they read are not one block of the library's own field, each sum is made by windowSum
@@ -100,6 +109,22 @@ private:
     int count_;
     Weights weights_;
     std::vector<double> sums_;  // empty: read through windowSum or weightedWindowSum
+};
+
+// squaredDeviations for every newest position first..last, each window about the mean `means` holds
+// at its newest position, computed together before any is read, like WindowSums. at(newest, mean)
+// reads one back; when either series is not one block of the library's own field, it is made by
+// squaredDeviations about `mean` then.
+class SquaredDeviations {
+public:
+    SquaredDeviations(const Series& source, const Series& means, int first, int last, int count);
+    double at(int newest, double mean) const;
+
+private:
+    const Series& source_;
+    int first_;
+    int count_;
+    std::vector<double> sums_;  // empty: read through squaredDeviations
 };
 
 // windowHighest (windowLowest) for every newest position first..last, computed together before any is
