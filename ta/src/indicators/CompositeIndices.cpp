@@ -117,14 +117,14 @@ namespace {
 
 // The sums of |tp - tpma| over the windows of `count` records ending at oldest + count - 1 .. last,
 // each added oldest first; empty when the records oldest..last are not blocks of both.
-std::vector<double> deviationSums(const Series& tp, const PriceColumn& tpma, int oldest, int last,
-                                  int count) {
+kernels::ScratchValues deviationSums(const Series& tp, const PriceColumn& tpma, int oldest, int last,
+                                     int count) {
     const std::span<const double> prices = oldest >= 1 ? tp.block(oldest, last) : std::span<const double>();
     const std::span<const double> averages =
         oldest >= 1 ? tpma.block(oldest, last) : std::span<const double>();
     if (prices.empty() || averages.empty() || count < 1)
         return {};
-    std::vector<double> deviations(prices.size());
+    kernels::ScratchValues deviations(prices.size());
     for (std::size_t i = 0; i < deviations.size(); ++i)
         deviations[i] = std::abs(prices[i] - averages[i]);
     return kernels::oldestFirstSums(deviations, count);
@@ -152,7 +152,7 @@ com::ComPtr<_RecordSet> commodityChannelIndex(_Database* data, _RecordSet* ohlcv
     if (first <= n) {
         // The deviations of records first - periods .. n at once, when both are blocks of the library's
         // own fields: the window of each record adds them oldest first, as the walk below does.
-        const std::vector<double> sums = deviationSums(tp, tpma, first - periods, n, periods + 1);
+        const kernels::ScratchValues sums = deviationSums(tp, tpma, first - periods, n, periods + 1);
         walkRecords(cursor, first, n, [&](int q) {
             if (!sums.empty()) {
                 const double meanDeviation = divide(sums[static_cast<std::size_t>(q - first)], periods);

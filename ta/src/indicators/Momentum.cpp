@@ -72,8 +72,8 @@ public:
         const std::size_t offset =
             static_cast<std::size_t>(first - cycle);  // index of record first - cycle + 1
         const std::size_t size = static_cast<std::size_t>(last - first + cycle);
-        std::vector<double> buying(size);
-        std::vector<double> range(size);
+        kernels::ScratchValues buying(size);
+        kernels::ScratchValues range(size);
         for (std::size_t i = 0; i < size; ++i) {
             buying[i] = pressures_[offset + i].buying;
             range[i] = pressures_[offset + i].range;
@@ -85,11 +85,11 @@ private:
     struct Windows {
         int cycle;
         int first;
-        std::vector<double> buying;
-        std::vector<double> range;
+        kernels::ScratchValues buying;
+        kernels::ScratchValues range;
     };
 
-    static std::vector<double> newestFirstSums(const std::vector<double>& terms, int count) {
+    static kernels::ScratchValues newestFirstSums(const kernels::ScratchValues& terms, int count) {
         const double* values = terms.data();
         return kernels::interleavedWindowSums(
             terms.size(), count,
@@ -115,8 +115,8 @@ private:
 // first as the oscillator adds it; empty when the series is not one block of the library's own field.
 // A fall is taken away from its sum, which is the same to the bit as adding its negation.
 struct ChangeSums {
-    std::vector<double> up;
-    std::vector<double> down;
+    kernels::ScratchValues up;
+    kernels::ScratchValues down;
 };
 
 ChangeSums changeSums(const Series& s, int first, int last, int periods) {
@@ -124,8 +124,8 @@ ChangeSums changeSums(const Series& s, int first, int last, int periods) {
         periods >= 1 && first <= last ? s.block(first - periods, last) : std::span<const double>();
     if (values.empty())
         return {};
-    std::vector<double> rises(values.size() - 1);
-    std::vector<double> falls(rises.size());
+    kernels::ScratchValues rises(values.size() - 1);
+    kernels::ScratchValues falls(rises.size());
     for (std::size_t i = 1; i < values.size(); ++i) {
         const double change = values[i] - values[i - 1];
         rises[i - 1] = change > 0 ? change : 0.0;

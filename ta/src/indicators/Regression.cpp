@@ -85,7 +85,7 @@ private:
     const Series& source_;
     int first_;
     int periods_;
-    std::vector<double> y_, yy_, xy_;  // empty: made by windowSums
+    kernels::ScratchValues y_, yy_, xy_;  // empty: made by windowSums
     std::optional<WindowSums> xSums_;
 };
 

@@ -107,8 +107,8 @@ const TrendStep& trendStep(VolumeTrend kind) {
 // price rose (fell) from the record before. Made only when every price is one block of the library's
 // own fields, where no read can fail; otherwise empty, and the walk reads row by row.
 struct FlowSums {
-    std::vector<double> positive;
-    std::vector<double> negative;
+    kernels::ScratchValues positive;
+    kernels::ScratchValues negative;
 };
 
 template <typename TypicalPrice>
@@ -119,8 +119,8 @@ std::optional<FlowSums> moneyFlowSums(const PriceColumn& high, const PriceColumn
                                   v = volume.block(1, n);
     if (h.empty() || l.empty() || c.empty() || v.empty() || n < 2)
         return std::nullopt;
-    std::vector<double> rising(static_cast<std::size_t>(n - 1));
-    std::vector<double> falling(rising.size());
+    kernels::ScratchValues rising(static_cast<std::size_t>(n - 1));
+    kernels::ScratchValues falling(rising.size());
     double before = typicalPrice(h[0], l[0], c[0]);
     for (std::size_t i = 1; i < h.size(); ++i) {
         const double price = typicalPrice(h[i], l[i], c[i]);
@@ -260,11 +260,11 @@ com::ComPtr<_RecordSet> chaikinMoneyFlow(_Database* data, _RecordSet* ohlcv, int
     const std::span<const double> h = high.block(2, n), l = low.block(2, n), c = close.block(2, n),
                                   v = volume.block(2, n);
     if (periods >= 1 && periods + 1 <= n && !h.empty() && !l.empty() && !c.empty() && !v.empty()) {
-        std::vector<double> flows(h.size());
+        kernels::ScratchValues flows(h.size());
         for (std::size_t i = 0; i < flows.size(); ++i)
             flows[i] = moneyFlowVolume(h[i], l[i], c[i], v[i]);
-        const std::vector<double> flowSums = kernels::oldestFirstSums(flows, periods);
-        const std::vector<double> volumeSums = kernels::oldestFirstSums(v, periods);
+        const kernels::ScratchValues flowSums = kernels::oldestFirstSums(flows, periods);
+        const kernels::ScratchValues volumeSums = kernels::oldestFirstSums(v, periods);
         for (int q = periods + 1; q <= n; ++q) {
             const std::size_t o = static_cast<std::size_t>(q - periods - 1);
             out.set(q, divide(flowSums[o], volumeSums[o]));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Indicator.h"
+#include "indicators/kernels/Scratch.h"
 
 namespace indikon::kernels {
 
@@ -42,10 +43,10 @@ inline ValuePair loadPair(const double* values) {
 }
 
 template <typename PairStart, typename Start, typename PairStep, typename Step>
-std::vector<double> interleavedWindowFold(std::size_t size, int count, int firstStep, PairStart&& pairStart,
-                                          Start&& start, PairStep&& pairStep, Step&& step) {
+ScratchValues interleavedWindowFold(std::size_t size, int count, int firstStep, PairStart&& pairStart,
+                                    Start&& start, PairStep&& pairStep, Step&& step) {
     const std::size_t windows = count > 0 && size >= static_cast<std::size_t>(count) ? size - count + 1 : 0;
-    std::vector<double> results(windows);
+    ScratchValues results(windows);
     constexpr std::size_t kLanes = 8;
     std::size_t o = 0;
     for (; o + kLanes <= windows; o += kLanes) {
@@ -73,7 +74,7 @@ std::vector<double> interleavedWindowFold(std::size_t size, int count, int first
 // Sums from 0: sums[o] = term(o, 0) + term(o, 1) + ... + term(o, count - 1), added in that order;
 // `pairTerm(o, k)` is the pair { term(o, k), term(o + 1, k) }.
 template <typename PairTerm, typename Term>
-std::vector<double> interleavedWindowSums(std::size_t size, int count, PairTerm&& pairTerm, Term&& term) {
+ScratchValues interleavedWindowSums(std::size_t size, int count, PairTerm&& pairTerm, Term&& term) {
     return interleavedWindowFold(
         size, count, 0,
         [](std::size_t) {
@@ -86,7 +87,7 @@ std::vector<double> interleavedWindowSums(std::size_t size, int count, PairTerm&
 
 // sums[o] = terms[o] + terms[o + 1] + ... + terms[o + count - 1], added oldest first, for every window
 // of `count` terms wholly inside `terms`.
-inline std::vector<double> oldestFirstSums(std::span<const double> terms, int count) {
+inline ScratchValues oldestFirstSums(std::span<const double> terms, int count) {
     const double* values = terms.data();
     return interleavedWindowSums(
         terms.size(), count, [values](std::size_t o, int k) { return loadPair(values + o + k); },
@@ -108,7 +109,7 @@ private:
     int first_;
     int count_;
     Weights weights_;
-    std::vector<double> sums_;  // empty: read through windowSum or weightedWindowSum
+    ScratchValues sums_;  // empty: read through windowSum or weightedWindowSum
 };
 
 // squaredDeviations for every newest position first..last, each window about the mean `means` holds
@@ -124,7 +125,7 @@ private:
     const Series& source_;
     int first_;
     int count_;
-    std::vector<double> sums_;  // empty: read through squaredDeviations
+    ScratchValues sums_;  // empty: read through squaredDeviations
 };
 
 // windowHighest (windowLowest) for every newest position first..last, computed together before any is
@@ -140,7 +141,7 @@ private:
     int first_;
     int count_;
     Kind kind_;
-    std::vector<double> extremes_;  // empty: read through windowHighest or windowLowest
+    ScratchValues extremes_;  // empty: read through windowHighest or windowLowest
 };
 
 // The index of the first value v of `values` with low < v < high; values.size() when there is none.
