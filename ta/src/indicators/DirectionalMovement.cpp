@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "com/VbMath.h"
 #include "core/Calculation.h"
@@ -24,21 +26,15 @@ void eachRecord(int first, int last, Visit&& visit) {
     }
 }
 
-// Round(value, 0): whole numbers, halves to the even neighbour. Values of ordinary size take a path
-// without library calls or branches on the value (it runs four times per record, and which way a
-// value rounds is a coin toss to a branch predictor); its floor is exact below 2^52 and matches
-// std::floor for every non-zero value, and a half goes to the neighbour whose integer is even, so the
-// result is the same to the bit.
+// Round(value, 0): whole numbers, halves to the even neighbour. It runs four times per record, once in
+// the chain of the ADX where each record waits on the one before, so values of ordinary size take two
+// additions instead of a library call: beside 2^52 (with the value's sign) a double holds no fraction,
+// and the addition rounds to the nearest whole number, a half to the even one, exactly as the rounding
+// does; taking 2^52 away again is exact. Zero keeps its sign by the library's path.
 double whole(double value) {
     if (value != 0 && std::abs(value) < 0x1p52) {
-        std::int64_t integer = static_cast<std::int64_t>(value);
-        integer -= static_cast<double>(integer) > value;
-        const double floor = static_cast<double>(integer);
-        const double fraction = value - floor;
-        // & and |, not && and ||: each comparison is made, and none is a branch.
-        const bool up = (fraction > 0.5) | ((fraction == 0.5) & ((integer & 1) != 0));
-        // The floor of a non-zero value is never -0, so adding 0 leaves it as it is.
-        return floor + static_cast<double>(up);
+        const double shift = std::copysign(0x1p52, value);
+        return (value + shift) - shift;
     }
     return com::vb::roundHalfEven(value);
 }
@@ -66,6 +62,49 @@ Movement movementAt(const PriceColumn& high, const PriceColumn& low, int p) {
     if (up > down)
         return {up, 0};
     return {0, down};
+}
+
+// Where aroon finds the extreme of each window ending at p = first..last: it holds record p, then scans
+// p - periods .. p - 1 from the oldest, and a value that `better` prefers (strictly) takes its place.
+// Eight windows are scanned at once, each lane making the same choices as the scan alone. `values[0]`
+// is record 1; `positions[p - first]` receives the record.
+template <typename Better>
+void extremePositions(const double* values, int first, int last, int periods, double* positions,
+                      Better better) {
+    using kernels::loadPair;
+    using kernels::ValuePair;
+    constexpr int kPairs = 4;
+    int p = first;
+    for (; p + 2 * kPairs - 1 <= last; p += 2 * kPairs) {
+        ValuePair held[kPairs];
+        ValuePair at[kPairs];
+        for (int l = 0; l < kPairs; ++l) {
+            held[l] = loadPair(values + p + 2 * l - 1);
+            at[l] = ValuePair{double(p + 2 * l), double(p + 2 * l + 1)};
+        }
+        for (int back = periods; back >= 1; --back) {
+            for (int l = 0; l < kPairs; ++l) {
+                const int record = p + 2 * l - back;
+                const ValuePair value = loadPair(values + record - 1);
+                const auto takes = better(value, held[l]);
+                held[l] = takes ? value : held[l];
+                at[l] = takes ? ValuePair{double(record), double(record + 1)} : at[l];
+            }
+        }
+        for (int l = 0; l < kPairs; ++l)
+            std::memcpy(positions + (p - first) + 2 * l, &at[l], sizeof at[l]);
+    }
+    for (; p <= last; ++p) {
+        double held = values[p - 1];
+        int at = p;
+        for (int record = p - periods; record <= p - 1; ++record) {
+            if (better(values[record - 1], held)) {
+                held = values[record - 1];
+                at = record;
+            }
+        }
+        positions[p - first] = at;
+    }
 }
 
 }  // namespace
@@ -163,6 +202,25 @@ com::ComPtr<_RecordSet> aroon(_Database* data, _RecordSet* ohlcv, int periods) {
     const WorkField down(n, u"Aroon Down");
     const WorkField oscillator(n, u"Aroon Oscillator");
     const auto recency = [&](int p, int extreme) { return divide(periods - (p - extreme), periods) * 100; };
+    // Both scans at once when the prices are blocks of the library's own fields.
+    const std::span<const double> highs = high.block(1, n);
+    const std::span<const double> lows = low.block(1, n);
+    if (periods >= 1 && periods + 1 <= n && !highs.empty() && !lows.empty()) {
+        const std::size_t windows = static_cast<std::size_t>(n - periods);
+        kernels::ScratchValues highestAt(windows);
+        kernels::ScratchValues lowestAt(windows);
+        extremePositions(highs.data(), periods + 1, n, periods, highestAt.data(),
+                         [](auto value, auto held) { return value > held; });
+        extremePositions(lows.data(), periods + 1, n, periods, lowestAt.data(),
+                         [](auto value, auto held) { return value < held; });
+        for (int p = periods + 1; p <= n; ++p) {
+            const std::size_t o = static_cast<std::size_t>(p - periods - 1);
+            up.series.set(p, recency(p, static_cast<int>(highestAt[o])));
+            down.series.set(p, recency(p, static_cast<int>(lowestAt[o])));
+            oscillator.series.set(p, up.series.at(p) - down.series.at(p));
+        }
+        return newRecordSet({up.field.get(), down.field.get(), oscillator.field.get()});
+    }
     for (int p = periods + 1; p <= n; ++p) {
         double highest = high.at(p);
         double lowest = low.at(p);
