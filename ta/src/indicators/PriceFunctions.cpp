@@ -1,7 +1,6 @@
 #include "indicators/PriceFunctions.h"
 
 #include <cmath>
-#include <optional>
 
 #include "containers/Note.h"
 #include "core/Indicator.h"
@@ -23,18 +22,44 @@ com::ComPtr<_RecordSet> perRecord(_Database* data, const com::Bstr& name, int fi
     return newRecordSet({result.get()});
 }
 
-struct DailyPriceRule {
-    DailyPrice kind;
-    bool readsClose;
-    double (*price)(double high, double low, double close);
+// The price of each kind, from the high, the low and the close of a record.
+struct HighMinusLowPrice {
+    static constexpr bool kReadsClose = false;
+    double operator()(double h, double l, double) const { return h - l; }
+};
+struct MedianPrice {
+    static constexpr bool kReadsClose = false;
+    double operator()(double h, double l, double) const { return (h + l) / 2; }
+};
+struct TypicalPrice {
+    static constexpr bool kReadsClose = true;
+    double operator()(double h, double l, double c) const { return (h + l + c) / 3; }
+};
+struct WeightedClosePrice {
+    static constexpr bool kReadsClose = true;
+    double operator()(double h, double l, double c) const { return (h + l + 2 * c) / 4; }
 };
 
-constexpr DailyPriceRule kDailyPrices[] = {
-    {DailyPrice::HighMinusLow, false, [](double h, double l, double) { return h - l; }},
-    {DailyPrice::Median, false, [](double h, double l, double) { return (h + l) / 2; }},
-    {DailyPrice::Typical, true, [](double h, double l, double c) { return (h + l + c) / 3; }},
-    {DailyPrice::WeightedClose, true, [](double h, double l, double c) { return (h + l + 2 * c) / 4; }},
-};
+// The rule is a type, chosen once per call, so the record loop computes it in line. The close is read
+// first, as a price that reads no close takes 0 for it.
+template <typename Price>
+com::ComPtr<_RecordSet> dailyPriceOf(Price price, _Database* data, _RecordSet* ohlcv, const com::Bstr& name) {
+    const com::ComPtr<_Field> highField = fieldNamed(ohlcv, com::Bstr(u"High"));
+    const com::ComPtr<_Field> lowField = fieldNamed(ohlcv, com::Bstr(u"Low"));
+    const com::ComPtr<_Field> closeField =
+        Price::kReadsClose ? fieldNamed(ohlcv, com::Bstr(u"Close")) : nullptr;
+    const Series high(highField.get());
+    const Series low(lowField.get());
+    if constexpr (Price::kReadsClose) {
+        const Series close(closeField.get());
+        return perRecord(data, name, 1, [&](int i) {
+            const double c = close.at(i);
+            return price(high.at(i), low.at(i), c);
+        });
+    } else {
+        return perRecord(data, name, 1, [&](int i) { return price(high.at(i), low.at(i), 0); });
+    }
+}
 
 template <typename Better>
 com::ComPtr<_Note> extremeOf(_Field* source, int startPeriod, int endPeriod, const char* validationSource,
@@ -75,19 +100,17 @@ com::ComPtr<_RecordSet> lowestLow(_Database* data, _Field* low, int periods, con
 
 com::ComPtr<_RecordSet> dailyPrice(DailyPrice kind, _Database* data, _RecordSet* ohlcv,
                                    const com::Bstr& name) {
-    const DailyPriceRule& rule = kDailyPrices[static_cast<int>(kind)];
-    const com::ComPtr<_Field> highField = fieldNamed(ohlcv, com::Bstr(u"High"));
-    const com::ComPtr<_Field> lowField = fieldNamed(ohlcv, com::Bstr(u"Low"));
-    const com::ComPtr<_Field> closeField = rule.readsClose ? fieldNamed(ohlcv, com::Bstr(u"Close")) : nullptr;
-    const Series high(highField.get());
-    const Series low(lowField.get());
-    std::optional<Series> closes;
-    if (closeField)
-        closes.emplace(closeField.get());
-    return perRecord(data, name, 1, [&](int i) {
-        const double close = closes ? closes->at(i) : 0;
-        return rule.price(high.at(i), low.at(i), close);
-    });
+    switch (kind) {
+        case DailyPrice::HighMinusLow:
+            return dailyPriceOf(HighMinusLowPrice(), data, ohlcv, name);
+        case DailyPrice::Median:
+            return dailyPriceOf(MedianPrice(), data, ohlcv, name);
+        case DailyPrice::Typical:
+            return dailyPriceOf(TypicalPrice(), data, ohlcv, name);
+        case DailyPrice::WeightedClose:
+            break;
+    }
+    return dailyPriceOf(WeightedClosePrice(), data, ohlcv, name);
 }
 
 com::ComPtr<_RecordSet> volumeRateOfChange(_Database* data, _Field* volume, int periods,

@@ -84,24 +84,6 @@ double onBalanceVolumeStep(double before, double sp, double s, double, double v)
     return s > sp ? before + v : s < sp ? before - v : before;
 }
 
-struct TrendStep {
-    VolumeTrend kind;
-    double start;  // the value at record 1
-    TrendStepFunction next;
-};
-
-constexpr TrendStep kTrendSteps[] = {
-    {VolumeTrend::PriceVolumeTrend, 0, priceVolumeTrendStep},
-    {VolumeTrend::PositiveVolumeIndex, 1, positiveVolumeStep},
-    {VolumeTrend::NegativeVolumeIndex, 1, negativeVolumeStep},
-    {VolumeTrend::OnBalanceVolume, 0, onBalanceVolumeStep},
-};
-
-const TrendStep& trendStep(VolumeTrend kind) {
-    return *std::find_if(std::begin(kTrendSteps), std::end(kTrendSteps),
-                         [kind](const TrendStep& step) { return step.kind == kind; });
-}
-
 // The window sums of the money flow index, each added oldest first as the walk adds them: from row 2
 // on, the flow (typical price times volume, a volume below 1 counting as 1) of a record whose typical
 // price rose (fell) from the record before. Made only when every price is one block of the library's
@@ -220,22 +202,45 @@ com::ComPtr<_RecordSet> tradeVolumeIndex(_Database* data, _Field* source, _Field
     return newRecordSet({result.get()});
 }
 
-com::ComPtr<_RecordSet> volumeTrend(VolumeTrend kind, _Database* data, _Field* source, _Field* volume,
-                                    const com::Bstr& name) {
-    const TrendStep& step = trendStep(kind);
+namespace {
+
+// The step is a template argument, chosen once per call, so the record loop computes it in line; the
+// value before each record is carried from the step before rather than read back from the field.
+template <TrendStepFunction Next>
+com::ComPtr<_RecordSet> volumeTrendBy(double start, _Database* data, _Field* source, _Field* volume,
+                                      const com::Bstr& name) {
     Cursor cursor(data);
     const Series prices(source);
     const Series volumes(volume);
     const int n = cursor.recordCount();
     const com::ComPtr<_Field> result = newField(n, name);
     const Series out(result.get());
-    out.set(1, step.start);
+    out.set(1, start);
+    double before = start;
     walkRecords(cursor, 2, n, [&](int p) {
-        out.set(p,
-                step.next(out.at(p - 1), prices.at(p - 1), prices.at(p), volumes.at(p - 1), volumes.at(p)));
+        before = Next(before, prices.at(p - 1), prices.at(p), volumes.at(p - 1), volumes.at(p));
+        out.set(p, before);
     });
     cursor.moveFirst();
     return newRecordSet({result.get()});
+}
+
+}  // namespace
+
+com::ComPtr<_RecordSet> volumeTrend(VolumeTrend kind, _Database* data, _Field* source, _Field* volume,
+                                    const com::Bstr& name) {
+    // Each trend's step and its value at record 1.
+    switch (kind) {
+        case VolumeTrend::PriceVolumeTrend:
+            return volumeTrendBy<priceVolumeTrendStep>(0, data, source, volume, name);
+        case VolumeTrend::PositiveVolumeIndex:
+            return volumeTrendBy<positiveVolumeStep>(1, data, source, volume, name);
+        case VolumeTrend::NegativeVolumeIndex:
+            return volumeTrendBy<negativeVolumeStep>(1, data, source, volume, name);
+        case VolumeTrend::OnBalanceVolume:
+            break;
+    }
+    return volumeTrendBy<onBalanceVolumeStep>(0, data, source, volume, name);
 }
 
 com::ComPtr<_RecordSet> chaikinMoneyFlow(_Database* data, _RecordSet* ohlcv, int periods,

@@ -17,11 +17,17 @@ void simpleAverage(Cursor& cursor, const Series& source, const Series& out, int 
 void exponentialAverage(Cursor& cursor, const Series& source, const Series& out, int periods) {
     const double k = divide(2, periods + 1.0);
     const int n = cursor.recordCount();
+    // The average before each record is carried from the step before instead of read back from `out`
+    // (the same value), so no record waits on a store and load of the one before.
+    bool first = true;
+    double average = 0;
     walkRecords(cursor, periods + 1, n, [&](int i) {
-        double previous = out.at(i - 1);
+        double previous = first ? out.at(i - 1) : average;
+        first = false;
         if (previous == 0)
             previous = source.at(i - 1);
-        out.set(i, (1 - k) * previous + k * source.at(i));
+        average = (1 - k) * previous + k * source.at(i);
+        out.set(i, average);
     });
 }
 
