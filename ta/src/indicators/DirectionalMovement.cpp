@@ -11,6 +11,7 @@
 #include "indicators/Averages.h"
 #include "indicators/Oscillator.h"
 #include "indicators/PriceColumn.h"
+#include "indicators/kernels/Smoothing.h"
 #include "indicators/kernels/Window.h"
 
 namespace indikon {
@@ -142,11 +143,10 @@ com::ComPtr<_RecordSet> directionalMovementSystem(_Database* data, _RecordSet* o
     const int n = cursor.recordCount();
     const com::Bstr rangeName(u"TR");
     const com::ComPtr<_RecordSet> ranges = trueRange(data, ohlcv, rangeName);
-    const com::Bstr trSumName(u"TRSum");
-    const com::ComPtr<_Field> trSumField =
-        fieldNamed(wellesWilderSmoothing(fieldNamed(ranges.get(), rangeName).get(), periods, trSumName).get(),
-                   trSumName);
-    const Series trSum(trSumField.get());
+    const com::ComPtr<_Field> rangeField = fieldNamed(ranges.get(), rangeName);
+    const Series trueRanges(rangeField.get());
+    com::SHORT rangeCount = 0;
+    check(rangeField->getRecordCount(&rangeCount));
 
     const PriceColumn high(ohlcv, u"High");
     const PriceColumn low(ohlcv, u"Low");
@@ -160,10 +160,17 @@ com::ComPtr<_RecordSet> directionalMovementSystem(_Database* data, _RecordSet* o
         downMove.series.set(p, movement.down);
     });
 
-    const PriceColumn upSum(wellesWilderSmoothing(upMove.field.get(), periods, com::Bstr(u"DM+Sum")).get(),
-                            u"DM+Sum");
-    const PriceColumn downSum(
-        wellesWilderSmoothing(downMove.field.get(), periods, com::Bstr(u"DM-Sum")).get(), u"DM-Sum");
+    // Wilder's smoothing of the true range and of both movements, side by side.
+    const WorkField trSumWork(rangeCount, u"TRSum");
+    const WorkField upSumWork(rangeCount, u"DM+Sum");
+    const WorkField downSumWork(rangeCount, u"DM-Sum");
+    kernels::wilderSmoothings<3>({&trueRanges, &upMove.series, &downMove.series},
+                                 {&trSumWork.series, &upSumWork.series, &downSumWork.series}, periods,
+                                 rangeCount);
+    const com::ComPtr<_Field> trSumField = trSumWork.field;
+    const Series& trSum = trSumWork.series;
+    const Series& upSum = upSumWork.series;
+    const Series& downSum = downSumWork.series;
     eachRecord(2, n, [&](int p) {
         const double range = trSum.at(p);
         diPlus.series.set(p, whole(divide(upSum.at(p) * 100, range)));
@@ -182,8 +189,15 @@ com::ComPtr<_RecordSet> directionalMovementSystem(_Database* data, _RecordSet* o
 
     // ADX(periods) is the 0 the average grows from; ADXR averages two neighbouring ADX values.
     const WorkField adx(n, u"ADX");
+    // Each ADX waits on the one before: it is carried rather than read back from the field it was
+    // written to (the same value).
+    bool firstAdx = true;
+    double lastAdx = 0;
     eachRecord(periods + 1, n, [&](int p) {
-        adx.series.set(p, whole(divide((periods - 1) * adx.series.at(p - 1) + dx.series.at(p), periods)));
+        const double before = firstAdx ? adx.series.at(p - 1) : lastAdx;
+        firstAdx = false;
+        lastAdx = whole(divide((periods - 1) * before + dx.series.at(p), periods));
+        adx.series.set(p, lastAdx);
     });
     const WorkField adxr(n, u"ADXR");
     eachRecord(periods + 1, n,

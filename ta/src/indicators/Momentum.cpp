@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "core/Indicator.h"
@@ -47,9 +48,15 @@ struct PriceSeries {
 // The pressure of every record 2..n, computed once: each window of the oscillator sums these values.
 class PressureTable {
 public:
-    PressureTable(const PriceSeries& prices, int n) : pressures_(static_cast<std::size_t>(std::max(n, 1))) {
-        for (int k = 2; k <= n; ++k)
-            pressures_[static_cast<std::size_t>(k) - 1] = prices.at(k);
+    PressureTable(const PriceSeries& prices, int n)
+        : size_(static_cast<std::size_t>(std::max(n, 1))), buying_(size_), range_(size_) {
+        buying_[0] = 0;
+        range_[0] = 0;
+        for (int k = 2; k <= n; ++k) {
+            const Pressure pressure = prices.at(k);
+            buying_[static_cast<std::size_t>(k) - 1] = pressure.buying;
+            range_[static_cast<std::size_t>(k) - 1] = pressure.range;
+        }
     }
 
     // Buying pressure over true range, summed over the `cycle` records ending at t (from t back).
@@ -66,19 +73,13 @@ public:
     // Makes the sums of ratio for every t = first..last at once, newest first as ratio adds them; a
     // cycle of less than one record, or windows reaching below record 2, are left to ratio.
     void sumWindows(int cycle, int first, int last) {
-        if (cycle < 1 || first - cycle + 1 < 2 || last < first ||
-            static_cast<std::size_t>(last) > pressures_.size())
+        if (cycle < 1 || first - cycle + 1 < 2 || last < first || static_cast<std::size_t>(last) > size_)
             return;
-        const std::size_t offset =
-            static_cast<std::size_t>(first - cycle);  // index of record first - cycle + 1
+        // From record first - cycle + 1 (index first - cycle) to record last.
+        const std::size_t offset = static_cast<std::size_t>(first - cycle);
         const std::size_t size = static_cast<std::size_t>(last - first + cycle);
-        kernels::ScratchValues buying(size);
-        kernels::ScratchValues range(size);
-        for (std::size_t i = 0; i < size; ++i) {
-            buying[i] = pressures_[offset + i].buying;
-            range[i] = pressures_[offset + i].range;
-        }
-        windows_.push_back({cycle, first, newestFirstSums(buying, cycle), newestFirstSums(range, cycle)});
+        windows_.push_back({cycle, first, newestFirstSums(buying_.data() + offset, size, cycle),
+                            newestFirstSums(range_.data() + offset, size, cycle)});
     }
 
 private:
@@ -89,10 +90,9 @@ private:
         kernels::ScratchValues range;
     };
 
-    static kernels::ScratchValues newestFirstSums(const kernels::ScratchValues& terms, int count) {
-        const double* values = terms.data();
+    static kernels::ScratchValues newestFirstSums(const double* values, std::size_t size, int count) {
         return kernels::interleavedWindowSums(
-            terms.size(), count,
+            size, count,
             [values, count](std::size_t o, int k) { return kernels::loadPair(values + o + count - 1 - k); },
             [values, count](std::size_t o, int k) { return values[o + count - 1 - k]; });
     }
@@ -100,14 +100,18 @@ private:
     double ratioOfWindow(int t, int cycle) const {
         Pressure sum;
         for (int k = t; k > t - cycle; --k) {
-            const Pressure& p = pressures_.at(static_cast<std::size_t>(k) - 1);
-            sum.buying += p.buying;
-            sum.range += p.range;
+            const std::size_t index = static_cast<std::size_t>(k) - 1;
+            if (index >= size_)
+                throw std::out_of_range("PressureTable");
+            sum.buying += buying_[index];
+            sum.range += range_[index];
         }
         return divide(sum.buying, sum.range);
     }
 
-    std::vector<Pressure> pressures_;
+    std::size_t size_;
+    kernels::ScratchValues buying_;
+    kernels::ScratchValues range_;
     std::vector<Windows> windows_;
 };
 

@@ -50,14 +50,7 @@ void triangularAverage(Cursor& cursor, const Series& source, const Series& work,
 }
 
 void wilderSmoothing(const Series& source, const Series& out, int periods, int count) {
-    double previous = 0;
-    // A zero period fails at the first record computed, not before.
-    const double factor = count >= 2 ? divide(1, periods) : 0;
-    for (int i = 2; i <= count; ++i) {
-        previous = previous + (source.at(i) - previous) * factor;
-        out.set(i, previous);
-        yieldAfterRecord(i);
-    }
+    wilderSmoothings<1>({&source}, {&out}, periods, count);
 }
 
 }  // namespace indikon::kernels
