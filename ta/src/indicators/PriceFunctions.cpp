@@ -1,6 +1,7 @@
 #include "indicators/PriceFunctions.h"
 
 #include <cmath>
+#include <span>
 
 #include "containers/Note.h"
 #include "core/Indicator.h"
@@ -69,11 +70,21 @@ com::ComPtr<_Note> extremeOf(_Field* source, int startPeriod, int endPeriod, con
     const Series values(source);
     int found = startPeriod;
     double extreme = values.at(startPeriod);
-    for (int i = startPeriod; i <= endPeriod; ++i) {
-        const double value = values.at(i);
-        if (better(value, extreme)) {
-            extreme = value;
-            found = i;
+    if (const std::span<const double> block = values.block(startPeriod, endPeriod); !block.empty()) {
+        // The same scan over the field's storage, without a check per value.
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            if (better(block[i], extreme)) {
+                extreme = block[i];
+                found = startPeriod + static_cast<int>(i);
+            }
+        }
+    } else {
+        for (int i = startPeriod; i <= endPeriod; ++i) {
+            const double value = values.at(i);
+            if (better(value, extreme)) {
+                extreme = value;
+                found = i;
+            }
         }
     }
     com::ComPtr<_Note> note = com::makeComObject<Note>();
@@ -140,9 +151,19 @@ double correlationAnalysis(_Field* source1, _Field* source2) {
     com::SHORT n = 0;
     check(source1->getRecordCount(&n));
     double sum = 0;
-    for (int i = 2; i <= n; ++i) {
-        sum += std::abs(first.at(i) - first.at(i - 1)) * std::abs(second.at(i) - second.at(i - 1));
-        yieldAfterRecord(i);
+    const std::span<const double> a = first.block(1, n);
+    const std::span<const double> b = second.block(1, n);
+    if (!a.empty() && !b.empty()) {
+        // The same sum over the fields' storage, without a check per value.
+        eachPosition(2, n, [&](int i) {
+            const std::size_t k = static_cast<std::size_t>(i) - 1;
+            sum += std::abs(a[k] - a[k - 1]) * std::abs(b[k] - b[k - 1]);
+        });
+    } else {
+        for (int i = 2; i <= n; ++i) {
+            sum += std::abs(first.at(i) - first.at(i - 1)) * std::abs(second.at(i) - second.at(i - 1));
+            yieldAfterRecord(i);
+        }
     }
     return 1 - divide(sum, n - 2);
 }
