@@ -301,19 +301,17 @@ struct Timing {
     double talib = INFINITY;
 };
 
-// The best of `rounds` rounds on each side, the sides taking turns.
-bool timePair(const Pair& pair, Market& market, int rounds, Timing& timing) {
-    for (int round = 0; round < rounds; ++round) {
-        const double indikon = timeRound(pair.indikonCall, market);
-        const double talib = timeRound(pair.talibCall, market);
-        if (std::isnan(indikon) || std::isnan(talib)) {
-            std::fprintf(stderr, "%s failed on the %s side\n", pair.indikon,
-                         std::isnan(indikon) ? "Indikon" : "TA-Lib");
-            return false;
-        }
-        timing.indikon = std::min(timing.indikon, indikon);
-        timing.talib = std::min(timing.talib, talib);
+// One round of a method on each side, the sides taking turns; keeps the best time of each.
+bool timePair(const Pair& pair, Market& market, Timing& timing) {
+    const double indikon = timeRound(pair.indikonCall, market);
+    const double talib = timeRound(pair.talibCall, market);
+    if (std::isnan(indikon) || std::isnan(talib)) {
+        std::fprintf(stderr, "%s failed on the %s side\n", pair.indikon,
+                     std::isnan(indikon) ? "Indikon" : "TA-Lib");
+        return false;
     }
+    timing.indikon = std::min(timing.indikon, indikon);
+    timing.talib = std::min(timing.talib, talib);
     return true;
 }
 
@@ -346,19 +344,29 @@ int main(int argc, char** argv) {
     std::printf("records: %d, periods: %d, best of %d rounds of at least %.0f ms per side\n", kRecords,
                 kPeriods, rounds, kRoundSeconds * 1000);
     std::printf("%-26s %-22s %12s %12s %8s\n", "Indikon", "TA-Lib", "Indikon ms", "TA-Lib ms", "ratio");
+    std::vector<Pair> selected;
+    for (Pair& pair : pairs()) {
+        if (filter.empty() || std::string_view(pair.indikon).find(filter) != std::string_view::npos)
+            selected.push_back(std::move(pair));
+    }
+    // Every round times every method once, so a busy spell of the machine spoils one round of each
+    // method rather than every round of a few.
+    std::vector<Timing> timings(selected.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            if (!timePair(selected[i], market, timings[i]))
+                return 1;
+        }
+    }
     double indikonTotal = 0;
     double talibTotal = 0;
     double logRatios = 0;
     int measured = 0;
-    for (const Pair& pair : pairs()) {
-        if (!filter.empty() && std::string_view(pair.indikon).find(filter) == std::string_view::npos)
-            continue;
-        Timing timing;
-        if (!timePair(pair, market, rounds, timing))
-            return 1;
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        const Timing& timing = timings[i];
         const double ratio = timing.indikon / timing.talib;
-        std::printf("%-26s %-22s %12.4f %12.4f %8.2f\n", pair.indikon, pair.talib, timing.indikon * 1000,
-                    timing.talib * 1000, ratio);
+        std::printf("%-26s %-22s %12.4f %12.4f %8.2f\n", selected[i].indikon, selected[i].talib,
+                    timing.indikon * 1000, timing.talib * 1000, ratio);
         indikonTotal += timing.indikon;
         talibTotal += timing.talib;
         logRatios += std::log(ratio);
