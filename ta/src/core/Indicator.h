@@ -47,6 +47,8 @@ public:
     }
     void movePrevious();
     void moveFirst();
+    // The database when it is the library's own, else null.
+    Database* ownDatabase() const { return own_; }
 
 private:
     _Database* database_;
@@ -148,13 +150,18 @@ void eachPosition(int first, int last, Visit&& visit) {
 }
 
 // Visits positions first..last through the cursor: the cursor is set to `first` (so `first` may be
-// the place just past the last record, and then nothing is visited), each visit happens with the
-// cursor on its position, and the loop yields every kRecordsPerYield records. The cursor is not moved
-// past `last`, so a walk to record 32,767 needs no position 32,768. Like eachPosition, the visits
-// between two yields run as one loop.
+// the place just past the last record, and then nothing is visited), it stands on each position when
+// the loop yields (every kRecordsPerYield records) and on `last` at the end; it is not moved past
+// `last`, so a walk to record 32,767 needs no position 32,768. Like eachPosition, the visits between
+// two yields run as one loop. The visits must not read the cursor: the library's own database is
+// placed at the end of each run of visits rather than stepped through every record (a walk waiting on
+// its own position from record to record costs more than many visits), while any other database is
+// moved on record by record as its MoveNext allows.
 template <typename Visit>
 void walkRecords(Cursor& cursor, int first, int last, Visit&& visit) {
     cursor.setPosition(first);
+    Database* const own = cursor.ownDatabase();
+    const bool placed = own && last <= own->heldRecords();
     int position = first;
     while (position <= last) {
         int remainder = position % kRecordsPerYield;
@@ -162,11 +169,18 @@ void walkRecords(Cursor& cursor, int first, int last, Visit&& visit) {
             remainder += kRecordsPerYield;
         const int yieldAt = remainder == 0 ? position : position + (kRecordsPerYield - remainder);
         const int chunkLast = yieldAt < last ? yieldAt : last;
-        for (;; ++position) {
+        if (placed) {
+            for (; position < chunkLast; ++position)
+                visit(position);
             visit(position);
-            if (position == chunkLast)
-                break;
-            cursor.moveNext();
+            own->placeAt(static_cast<com::SHORT>(chunkLast));
+        } else {
+            for (;; ++position) {
+                visit(position);
+                if (position == chunkLast)
+                    break;
+                cursor.moveNext();
+            }
         }
         if (chunkLast == yieldAt)
             yieldToMessageLoop();
