@@ -21,10 +21,7 @@ namespace {
 // records.
 template <typename Visit>
 void eachRecord(int first, int last, Visit&& visit) {
-    for (int position = first; position <= last; ++position) {
-        visit(position);
-        yieldAfterRecord(position);
-    }
+    eachPosition(first, last, visit);
 }
 
 // Round(value, 0): whole numbers, halves to the even neighbour. It runs four times per record, once in
@@ -118,9 +115,19 @@ com::ComPtr<_RecordSet> trueRange(_Database* data, _RecordSet* ohlcv, const com:
     const PriceColumn close(ohlcv, u"Close");
     const com::ComPtr<_Field> result = newField(n, name);
     const Series out(result.get());
-    eachRecord(2, n, [&](int p) {
-        out.set(p, finiteValue(kernels::absoluteTrueRange(high.at(p), low.at(p), close.at(p - 1))));
-    });
+    const std::span<const double> highs = high.block(1, n), lows = low.block(1, n),
+                                  closes = close.block(1, n);
+    if (!highs.empty() && !lows.empty() && !closes.empty()) {
+        // The same values from the fields' storage, without a check per read.
+        eachRecord(2, n, [&](int p) {
+            const std::size_t k = static_cast<std::size_t>(p) - 1;
+            out.set(p, finiteValue(kernels::absoluteTrueRange(highs[k], lows[k], closes[k - 1])));
+        });
+    } else {
+        eachRecord(2, n, [&](int p) {
+            out.set(p, finiteValue(kernels::absoluteTrueRange(high.at(p), low.at(p), close.at(p - 1))));
+        });
+    }
     cursor.moveFirst();
     return newRecordSet({result.get()});
 }

@@ -122,14 +122,22 @@ com::ComPtr<_RecordSet> regression(_Database* data, _Field* source, int periods)
     if (periods <= n) {
         RegressionSums sums(values, periods, n, periods);
         const int middle = roundToInteger(p / 2);
+        // The sums over x, and so sxx, are the same in every window: its division (and that of 1 by p)
+        // is made in the first window, where it stands in the order of the others, and kept.
+        std::optional<double> sxxOfEvery;
+        std::optional<double> reciprocal;
         walkRecords(cursor, periods, n, [&](int r) {
             const WindowSums s = sums.at(r);
             const double sxy = s.xy - divide(s.x * s.y, p);
-            const double sxx = s.xx - divide(s.x * s.x, p);
+            if (!sxxOfEvery)
+                sxxOfEvery = s.xx - divide(s.x * s.x, p);
+            const double sxx = *sxxOfEvery;
             const double syy = s.yy - divide(s.y * s.y, p);
             Line line;
             line.slope = divide(sxy, sxx);
-            line.intercept = divide(1, p) * s.y - middle * line.slope;
+            if (!reciprocal)
+                reciprocal = divide(1, p);
+            line.intercept = *reciprocal * s.y - middle * line.slope;
             line.forecast = p * line.slope + line.intercept;
             if (sxy * sxy != 0 && syy * sxx != 0)
                 rSquared = divide(sxy * sxy, syy * sxx);

@@ -242,14 +242,4 @@ double trueRange(double high, double low, double previousClose) {
     return range;
 }
 
-double absoluteTrueRange(double high, double low, double previousClose) {
-    double range = 0;
-    for (const double candidate :
-         {high - low, std::abs(high - previousClose), std::abs(previousClose - low)}) {
-        if (candidate > range)
-            range = candidate;
-    }
-    return range;
-}
-
 }  // namespace indikon::kernels

@@ -3,8 +3,10 @@
 // Reading outside the field fails as the field reports it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -153,6 +155,14 @@ double trueLow(double low, double previousClose);
 double trueRange(double high, double low, double previousClose);
 // The greatest of 0, high - low, |high - previousClose| and |previousClose - low|: like trueRange for a
 // sound record, and never negative, even for a record whose high lies below its low.
-double absoluteTrueRange(double high, double low, double previousClose);
+inline double absoluteTrueRange(double high, double low, double previousClose) {
+    double range = 0;
+    for (const double candidate :
+         {high - low, std::abs(high - previousClose), std::abs(previousClose - low)}) {
+        if (candidate > range)
+            range = candidate;
+    }
+    return range;
+}
 
 }  // namespace indikon::kernels
