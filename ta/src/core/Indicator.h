@@ -94,6 +94,16 @@ public:
         return values.subspan(static_cast<std::size_t>(first) - 1,
                               static_cast<std::size_t>(last - first) + 1);
     }
+    // The same block to write, for a field of the library's own.
+    std::span<double> writableBlock(int first, int last) const {
+        if (!storage_ || first < 1 || last < first)
+            return {};
+        const std::span<double> values = storage_->values();
+        if (static_cast<std::size_t>(last) > values.size())
+            return {};
+        return values.subspan(static_cast<std::size_t>(first) - 1,
+                              static_cast<std::size_t>(last - first) + 1);
+    }
     void setText(int position, const com::Bstr& text) const;
     _Field* field() const { return field_; }
 

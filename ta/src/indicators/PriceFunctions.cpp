@@ -12,15 +12,26 @@ namespace indikon {
 namespace {
 
 // One result field, `value` at each record from `first` on, the cursor back at the first record.
-template <typename Value>
-com::ComPtr<_RecordSet> perRecord(_Database* data, const com::Bstr& name, int first, Value&& value) {
+// `fill(out, first, n)` may write every value at once instead (returning true), and then the walk only
+// moves the cursor.
+template <typename Value, typename Fill>
+com::ComPtr<_RecordSet> perRecord(_Database* data, const com::Bstr& name, int first, Value&& value,
+                                  Fill&& fill) {
     Cursor cursor(data);
     const int n = cursor.recordCount();
     const com::ComPtr<_Field> result = newField(n, name);
     const Series out(result.get());
-    walkRecords(cursor, first, n, [&](int i) { out.set(i, value(i)); });
+    if (fill(out, first, n))
+        walkRecords(cursor, first, n, [](int) {});
+    else
+        walkRecords(cursor, first, n, [&](int i) { out.set(i, value(i)); });
     cursor.moveFirst();
     return newRecordSet({result.get()});
+}
+
+template <typename Value>
+com::ComPtr<_RecordSet> perRecord(_Database* data, const com::Bstr& name, int first, Value&& value) {
+    return perRecord(data, name, first, value, [](const Series&, int, int) { return false; });
 }
 
 // The price of each kind, from the high, the low and the close of a record.
@@ -51,14 +62,29 @@ com::ComPtr<_RecordSet> dailyPriceOf(Price price, _Database* data, _RecordSet* o
         Price::kReadsClose ? fieldNamed(ohlcv, com::Bstr(u"Close")) : nullptr;
     const Series high(highField.get());
     const Series low(lowField.get());
+    // Every record at once when the prices are blocks of the library's own fields (no read can fail).
+    const auto fill = [&](const Series& out, std::span<const double> closes, int n) {
+        const std::span<const double> highs = high.block(1, n), lows = low.block(1, n);
+        const std::span<double> values = out.writableBlock(1, n);
+        if (highs.empty() || lows.empty() || values.empty() || (Price::kReadsClose && closes.empty()))
+            return false;
+        for (std::size_t k = 0; k < values.size(); ++k)
+            values[k] = price(highs[k], lows[k], Price::kReadsClose ? closes[k] : 0);
+        return true;
+    };
     if constexpr (Price::kReadsClose) {
         const Series close(closeField.get());
-        return perRecord(data, name, 1, [&](int i) {
-            const double c = close.at(i);
-            return price(high.at(i), low.at(i), c);
-        });
+        return perRecord(
+            data, name, 1,
+            [&](int i) {
+                const double c = close.at(i);
+                return price(high.at(i), low.at(i), c);
+            },
+            [&](const Series& out, int, int n) { return fill(out, close.block(1, n), n); });
     } else {
-        return perRecord(data, name, 1, [&](int i) { return price(high.at(i), low.at(i), 0); });
+        return perRecord(
+            data, name, 1, [&](int i) { return price(high.at(i), low.at(i), 0); },
+            [&](const Series& out, int, int n) { return fill(out, {}, n); });
     }
 }
 
