@@ -70,16 +70,23 @@ public:
         return ratioOfWindow(t, cycle);
     }
 
-    // Makes the sums of ratio for every t = first..last at once, newest first as ratio adds them; a
-    // cycle of less than one record, or windows reaching below record 2, are left to ratio.
-    void sumWindows(int cycle, int first, int last) {
-        if (cycle < 1 || first - cycle + 1 < 2 || last < first || static_cast<std::size_t>(last) > size_)
+    // Makes the sums of ratio for every t = first..last and every cycle at once, newest first as ratio
+    // adds them; cycles of less than one record, or windows reaching below record 2, are left to ratio.
+    void sumWindows(std::span<const int> cycles, int first, int last) {
+        if (cycles.empty() || *std::min_element(cycles.begin(), cycles.end()) < 1)
             return;
-        // From record first - cycle + 1 (index first - cycle) to record last.
-        const std::size_t offset = static_cast<std::size_t>(first - cycle);
-        const std::size_t size = static_cast<std::size_t>(last - first + cycle);
-        windows_.push_back({cycle, first, newestFirstSums(buying_.data() + offset, size, cycle),
-                            newestFirstSums(range_.data() + offset, size, cycle)});
+        const int longest = *std::max_element(cycles.begin(), cycles.end());
+        if (first - longest + 1 < 2 || last < first || static_cast<std::size_t>(last) > size_)
+            return;
+        // From record first - longest + 1 (index first - longest) to record last.
+        const std::size_t offset = static_cast<std::size_t>(first - longest);
+        const std::size_t size = static_cast<std::size_t>(last - first + longest);
+        std::vector<kernels::ScratchValues> buying =
+            kernels::nestedNewestFirstSums(std::span<const double>(buying_.data() + offset, size), cycles);
+        std::vector<kernels::ScratchValues> range =
+            kernels::nestedNewestFirstSums(std::span<const double>(range_.data() + offset, size), cycles);
+        for (std::size_t j = 0; j < cycles.size(); ++j)
+            windows_.push_back({cycles[j], first, std::move(buying[j]), std::move(range[j])});
     }
 
 private:
@@ -89,13 +96,6 @@ private:
         kernels::ScratchValues buying;
         kernels::ScratchValues range;
     };
-
-    static kernels::ScratchValues newestFirstSums(const double* values, std::size_t size, int count) {
-        return kernels::interleavedWindowSums(
-            size, count,
-            [values, count](std::size_t o, int k) { return kernels::loadPair(values + o + count - 1 - k); },
-            [values, count](std::size_t o, int k) { return values[o + count - 1 - k]; });
-    }
 
     double ratioOfWindow(int t, int cycle) const {
         Pressure sum;
@@ -211,8 +211,8 @@ com::ComPtr<_RecordSet> ultimateOscillator(_Database* data, _RecordSet* ohlcv, i
                                      Series(fieldNamed(ohlcv, com::Bstr(u"Close")).get())};
             const int n = Cursor(data).recordCount();
             pressures.emplace(prices, n);
-            for (const int cycle : {cycle1, cycle2, cycle3})
-                pressures->sumWindows(cycle, longest + 1, n);
+            const int cycles[] = {cycle1, cycle2, cycle3};
+            pressures->sumWindows(cycles, longest + 1, n);
         }
         const double first = pressures->ratio(t, cycle1);
         const double second = pressures->ratio(t, cycle2);

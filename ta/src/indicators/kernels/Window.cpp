@@ -1,5 +1,6 @@
 #include "indicators/kernels/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -47,6 +48,58 @@ double windowSum(const Series& source, int newest, int count) {
     for (int position = newest; position > newest - count; --position)
         sum += source.at(position);
     return sum;
+}
+
+std::vector<ScratchValues> nestedNewestFirstSums(std::span<const double> values,
+                                                 std::span<const int> counts) {
+    const int longest = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+    const std::size_t windows =
+        longest > 0 && values.size() >= static_cast<std::size_t>(longest) ? values.size() - longest + 1 : 0;
+    std::vector<ScratchValues> sums;
+    for (std::size_t j = 0; j < counts.size(); ++j)
+        sums.emplace_back(windows);
+    if (windows == 0)
+        return sums;
+    // The lengths at which sums are taken, shortest first.
+    std::vector<int> stops(counts.begin(), counts.end());
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    const double* newest = values.data() + (longest - 1);
+    std::size_t o = 0;
+    for (; o + 8 <= windows; o += 8) {
+        ValuePair a = {0, 0}, b = {0, 0}, c = {0, 0}, d = {0, 0};
+        int k = 0;
+        for (const int stop : stops) {
+            for (; k < stop; ++k) {
+                const double* at = newest + o - k;
+                a += loadPair(at);
+                b += loadPair(at + 2);
+                c += loadPair(at + 4);
+                d += loadPair(at + 6);
+            }
+            for (std::size_t j = 0; j < counts.size(); ++j) {
+                if (counts[j] != stop)
+                    continue;
+                std::memcpy(&sums[j][o], &a, sizeof a);
+                std::memcpy(&sums[j][o + 2], &b, sizeof b);
+                std::memcpy(&sums[j][o + 4], &c, sizeof c);
+                std::memcpy(&sums[j][o + 6], &d, sizeof d);
+            }
+        }
+    }
+    for (; o < windows; ++o) {
+        double sum = 0;
+        int k = 0;
+        for (const int stop : stops) {
+            for (; k < stop; ++k)
+                sum += *(newest + o - k);
+            for (std::size_t j = 0; j < counts.size(); ++j) {
+                if (counts[j] == stop)
+                    sums[j][o] = sum;
+            }
+        }
+    }
+    return sums;
 }
 
 WindowSums::WindowSums(const Series& source, int first, int last, int count, Weights weights)

@@ -96,6 +96,12 @@ inline ScratchValues oldestFirstSums(std::span<const double> terms, int count) {
         [values](std::size_t o, int k) { return values[o + k]; });
 }
 
+// Sums of windows of several lengths ending at the same values, added newest first from 0: window o
+// ends at values[longest - 1 + o] (longest being the greatest count, so every window lies inside
+// `values`), and sums[j][o] adds its newest counts[j] values (every count at least 1). A shorter sum
+// is the longest one part way, so one pass makes them all, each the same to the bit as alone.
+std::vector<ScratchValues> nestedNewestFirstSums(std::span<const double> values, std::span<const int> counts);
+
 // The sums of windowSum (or weightedWindowSum) for every newest position first..last, computed together
 // before any is read: sumAt(newest) reads them back, so the source must not change meanwhile. When the
 // values they read are not one block of the library's own field, each sum is made by windowSum
