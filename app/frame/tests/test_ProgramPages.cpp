@@ -2,6 +2,9 @@
 // program: what the user reaches through the chart's tool bars and the mouse.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -400,6 +403,46 @@ TEST_F(ProgramPagesTest, SpecialChartTipsNameTheirSignals) {
         }
     }
     EXPECT_EQ(errorLog(), "");
+}
+
+// Escape and Enter on a page are the Properties window's keys: Escape cancels the window, Return and
+// Enter press its OK; the page never hides itself, leaving an empty tab.
+TEST_F(ProgramPagesTest, EscapeAndEnterOnEveryPageCloseThePropertiesWindow) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int result;
+    } keys[] = {{Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected},
+                {Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+                {Qt::Key_Enter, Qt::KeypadModifier, QDialog::Accepted}};
+    for (const com::LONG chartType : {kAnalytical, kPointAndFigure, kRenko, kKagi, kThreeLineBreak}) {
+        chooseChartType(chartType);
+        std::size_t pages = 0;
+        openProperties([&](ui::PropertyFrame& frame) { pages = frame.pageCount(); });
+        ASSERT_GE(pages, 2u);
+        for (std::size_t index = 0; index < pages; ++index) {
+            for (const auto& k : keys) {
+                SCOPED_TRACE(testing::Message()
+                             << "chart type " << chartType << ", page " << index << ", key " << k.key);
+                openProperties([&](ui::PropertyFrame& frame) {
+                    auto* tabs = frame.findChild<QTabWidget*>();
+                    tabs->setCurrentIndex(static_cast<int>(index));
+                    QWidget* page = tabs->currentWidget();
+                    QWidget* field = page->findChild<QLineEdit*>();
+                    if (!field)
+                        field = page->findChild<QComboBox*>();
+                    ASSERT_NE(field, nullptr);
+                    field->setFocus();
+                    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+                    QApplication::sendEvent(field, &press);
+                    processEvents();
+                    EXPECT_FALSE(page->isHidden()) << "the page hid itself";
+                    EXPECT_FALSE(frame.isVisible()) << "the window stayed open";
+                    EXPECT_EQ(frame.result(), k.result);
+                });
+            }
+        }
+    }
 }
 
 // Lines to break below 1 cannot build a figure: OK tells the user why and keeps the page open on the
