@@ -306,6 +306,26 @@ TEST_F(ProgramPagesTest, PropertiesAfterAClickOnTheRsiLineOpenTheStudiesPageOnRs
     openProperties(onRsi, widget().canvas(), *at);
 }
 
+// The SAR, given circles and no gallery of its own, is drawn as its circles alone: its page keeps that
+// as the "Other" gallery, without a line's width and style, rather than calling it a line.
+TEST_F(ProgramPagesTest, PropertiesAfterAClickOnTheSarKeepItsCircles) {
+    constexpr int kGalleryList = 1097;
+    constexpr int kWidthList = 531;
+    com::LONG sar = -1;
+    for (com::LONG series = 0; series < chartObject().model().seriesCount(); ++series) {
+        if (chartObject().model().series(series)->legend == "Parabolic SAR")
+            sar = series;
+    }
+    ASSERT_TRUE(clickSeries(sar).has_value());
+    openProperties([&](ui::PropertyFrame& frame) {
+        ui::Dialog* page = pageWindow(frame, kStudiesPageDialog);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->itemText(kStudyList), QStringLiteral("Parabolic SAR"));
+        EXPECT_EQ(page->itemText(kGalleryList), QStringLiteral("Other"));
+        EXPECT_FALSE(page->item(kWidthList)->isVisibleTo(page));
+    });
+}
+
 // A study of several outputs: the page opens on the study and on the output whose line was clicked.
 TEST_F(ProgramPagesTest, PropertiesAfterAClickOnAnOutputOpenTheStudiesPageOnThatOutput) {
     const struct {
