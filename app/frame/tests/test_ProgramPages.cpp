@@ -2,7 +2,6 @@
 // program: what the user reaches through the chart's tool bars and the mouse.
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -437,20 +436,17 @@ TEST_F(ProgramPagesTest, EscapeAndEnterOnEveryPageCloseThePropertiesWindow) {
                 {Qt::Key_Enter, Qt::KeypadModifier, QDialog::Accepted}};
     for (const com::LONG chartType : {kAnalytical, kPointAndFigure, kRenko, kKagi, kThreeLineBreak}) {
         chooseChartType(chartType);
-        std::size_t pages = 0;
-        openProperties([&](ui::PropertyFrame& frame) { pages = frame.pageCount(); });
-        ASSERT_GE(pages, 2u);
-        for (std::size_t index = 0; index < pages; ++index) {
+        // The axes page and the chart type's own.
+        for (int index = 0; index < 2; ++index) {
             for (const auto& k : keys) {
                 SCOPED_TRACE(testing::Message()
                              << "chart type " << chartType << ", page " << index << ", key " << k.key);
                 openProperties([&](ui::PropertyFrame& frame) {
+                    ASSERT_EQ(frame.pageCount(), 2u);
                     auto* tabs = frame.findChild<QTabWidget*>();
-                    tabs->setCurrentIndex(static_cast<int>(index));
+                    tabs->setCurrentIndex(index);
                     QWidget* page = tabs->currentWidget();
-                    QWidget* field = page->findChild<QLineEdit*>();
-                    if (!field)
-                        field = page->findChild<QComboBox*>();
+                    auto* field = page->findChild<QLineEdit*>();
                     ASSERT_NE(field, nullptr);
                     field->setFocus();
                     QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);

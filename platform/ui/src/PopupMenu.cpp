@@ -75,10 +75,4 @@ QString menuEntryText(Qt::LayoutDirection direction, const QString& text) {
     return kFirstStrongIsolate + text + kPopDirectionalIsolate;
 }
 
-QString givenEntryText(const QString& shown) {
-    if (shown.size() >= 2 && shown.front() == kFirstStrongIsolate && shown.back() == kPopDirectionalIsolate)
-        return shown.sliced(1, shown.size() - 2);
-    return shown;
-}
-
 }  // namespace ui

@@ -51,8 +51,7 @@ private:
     ModalServices* previous_ = nullptr;
 };
 
-// A right-to-left menu isolates an entry without a right-to-left letter, so that it reads as written;
-// the text the entry was given comes back whole.
+// A right-to-left menu isolates an entry without a right-to-left letter, so that it reads as written.
 TEST(MenuEntryText, IsolatesLeftToRightEntriesOfRightToLeftMenus) {
     const QString isolated = QStringLiteral("\u2068%1\u2069");
     const struct {
@@ -68,10 +67,9 @@ TEST(MenuEntryText, IsolatesLeftToRightEntriesOfRightToLeftMenus) {
                  {"Fibonacci فيبوناتشي", false}};
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
-        const QString shown = menuEntryText(Qt::RightToLeft, text);
-        EXPECT_EQ(shown, c.isolatedInRightToLeft ? isolated.arg(text) : text) << c.text;
+        EXPECT_EQ(menuEntryText(Qt::RightToLeft, text), c.isolatedInRightToLeft ? isolated.arg(text) : text)
+            << c.text;
         EXPECT_EQ(menuEntryText(Qt::LeftToRight, text), text) << c.text;
-        EXPECT_EQ(givenEntryText(shown), text) << c.text;
     }
 }
 

@@ -49,7 +49,5 @@ struct PopupMenu {
 // (U+2068) and POP DIRECTIONAL ISOLATE (U+2069), so that it reads as written. Other texts, and every
 // text of a left-to-right menu, stay as they are.
 QString menuEntryText(Qt::LayoutDirection direction, const QString& text);
-// The text an entry was given, from the text its menu shows.
-QString givenEntryText(const QString& shown);
 
 }  // namespace ui
