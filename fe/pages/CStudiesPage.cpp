@@ -396,17 +396,19 @@ void CStudiesPage::loadOutput(ui::Dialog& dialog) {
         !series)
         return;
     showing_ = true;
-    com::SHORT gallery = 0, width = 1, style = 0;
+    com::SHORT gallery = 0, width = 1, style = 0, marker = 0;
     com::LONG colour = 0;
     com::Bstr legend;
     series->get_Gallery(&gallery);
+    series->get_MarkerShape(&marker);
     series->get_LineWidth(&width);
     series->get_LineStyle(&style);
     series->get_Color(&colour);
     series->get_Legend(&legend);
     // A series without a gallery of its own takes the chart's, which draws lines here: it is a line,
-    // as the chart's series window says, with a width and a style.
-    if (gallery == kChartsOwnGallery)
+    // as the chart's series window says, with a width and a style. Given a marker shape it is drawn
+    // as its markers alone, which the "Other" entry keeps.
+    if (gallery == kChartsOwnGallery && marker == 0)
         gallery = kLineGallery;
     int entry = kOtherGalleryEntry;
     for (int i = 0; i < kOtherGalleryEntry; ++i) {

@@ -80,6 +80,25 @@ TEST(YieldGate, ALongIndicatorLetsTheProgramRun) {
     EXPECT_GE(runs, 1);
 }
 
+TEST(YieldGate, AWalkYieldsWithTheCursorOnTheRecordItReached) {
+    const com::ComPtr<_Database> database = makeDatabase(std::vector<double>(5000, 100.0));
+    std::vector<com::SHORT> positions;
+    const YieldHook previous = setYieldHook([&] {
+        com::SHORT position = 0;
+        database->getPosition(&position);
+        positions.push_back(position);
+    });
+    com::ComPtr<_RecordSet> result;
+    com::Bstr alias;
+    const com::HRESULT status = com::makeComObject<MovingAverage>()->SimpleMovingAverage(
+        database.get(), fieldOf(database.get(), u"Close").get(), 14, &alias, result.put());
+    setYieldHook(previous);
+    EXPECT_EQ(status, com::S_OK);
+    ASSERT_FALSE(positions.empty());
+    for (const com::SHORT position : positions)
+        EXPECT_TRUE(position == 2048 || position == 4096) << position;
+}
+
 TEST(LeadingNumber, ReadsAsFarAsTheNumberGoes) {
     const struct {
         const char* text;

@@ -84,12 +84,14 @@ bool CompactMarketDatabase(const std::string& Source, const std::string& Destina
     try {
         db::Connection source = db::Connection::openReadOnly(Source);
         // A file with next to no free pages would come out of a full compaction hardly smaller, only
-        // seconds later on a large market: a copy of it is the same database. The work table alone
-        // leaves a few hundred free pages after most sessions, a sliver of a market of many years.
-        if (source.freePageCount() * kReclaimWorthShare < source.pageCount()) {
-            source.copyInto(Destination);
-        } else {
+        // seconds later on a large market: the file itself is the same database. A second name of it
+        // stands in for the copy where the file system allows one, as moving it back over the
+        // database then writes nothing; else a copy. The work table alone leaves a few hundred free
+        // pages after most sessions, a sliver of a market of many years.
+        if (source.freePageCount() * kReclaimWorthShare >= source.pageCount()) {
             source.vacuumInto(Destination);
+        } else if (!source.linkInto(Destination)) {
+            source.copyInto(Destination);
         }
         return true;
     } catch (...) {

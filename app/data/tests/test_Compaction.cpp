@@ -88,7 +88,7 @@ std::string contentOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-// With free pages the database is rebuilt and shrinks; without, a copy of the file takes its place.
+// With free pages the database is rebuilt and shrinks; without, the file itself stays, under one name.
 // Either way its content stays and a leftover backup of an interrupted run goes first.
 TEST_F(CompactionTest, CopyOrCompactionKeepsEveryRowAndRemovesALeftoverBackup) {
     for (const bool withFreePages : {true, false}) {
@@ -121,6 +121,7 @@ TEST_F(CompactionTest, CopyOrCompactionKeepsEveryRowAndRemovesALeftoverBackup) {
 
         EXPECT_EQ(CompactAtStart(home.path()), CompactionResult::Compacted);
         EXPECT_FALSE(std::filesystem::exists(backup()));
+        EXPECT_EQ(std::filesystem::hard_link_count(database()), 1u);
         EXPECT_EQ(contentOf(database()), content);
         EXPECT_EQ(db::Connection::openReadOnly(database()).query("PRAGMA integrity_check").textOrEmpty(0),
                   "ok");

@@ -392,6 +392,10 @@ void Form::closeEvent(QCloseEvent* event) {
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_model.escapeCloses) {
+        close();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         for (size_t i = 0; i < m_model.controls.size(); ++i) {
             auto* button = qobject_cast<QPushButton*>(m_widgets[i]);

@@ -22,6 +22,8 @@ FormModel frmDisclaimer::design() {
         designControl("cmdOK", ControlKind::CommandButton, "5", QStringLiteral("OK"), 4860, 3420, 1200, 375),
     };
     f.control(QStringLiteral("txtDisclaimer")).multiLine = true;
+    f.control(QStringLiteral("cmdOK")).isDefault = true;
+    f.escapeCloses = true;
     return f;
 }
 

@@ -170,6 +170,35 @@ TEST_F(ChartOnScreenTest, TheDefaultChartShowsPricesIndicatorsAndDatesOnThePlots
         EXPECT_NE(colour, static_cast<gdi::COLORREF>(background));
         EXPECT_GT(countInPlot(image, colour), 150) << "series " << series << " colour " << std::hex << colour;
     }
+    // The SAR is its circles alone: where it turns to the other side of the prices nothing of its colour
+    // joins the two circles.
+    const LONG sar = seriesOf(Study::CUSTOM4);
+    com::SHORT close = -1;
+    ASSERT_EQ(extension().get_CloseSeries(&close), com::S_OK);
+    constexpr LONG kCircleReach = 3;  // a circle of radius 2 and its outline
+    int reversals = 0;
+    for (std::size_t index = 1; index < days.size(); ++index) {
+        const LONG before = days[index - 1], after = days[index];
+        double sar0 = 0, sar1 = 0, close0 = 0, close1 = 0;
+        chartObject().model().value(1, sar, before, &sar0);
+        chartObject().model().value(1, sar, after, &sar1);
+        chartObject().model().value(1, close, before, &close0);
+        chartObject().model().value(1, close, after, &close1);
+        if (sar0 >= 1e308 || sar1 >= 1e308 || (sar0 < close0) == (sar1 < close1))
+            continue;
+        LONG x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_EQ(chart().ValueToPixel(before + 1.0, sar0, &x0, &y0, 0), com::S_OK);
+        ASSERT_EQ(chart().ValueToPixel(after + 1.0, sar1, &x1, &y1, 0), com::S_OK);
+        if (std::abs(y1 - y0) <= 2 * kCircleReach + 2 || x0 <= p.left || x1 >= p.right)
+            continue;
+        ++reversals;
+        int joining = 0;
+        for (LONG x = x0; x <= x1; ++x)
+            for (LONG y = std::min(y0, y1) + kCircleReach + 1; y < std::max(y0, y1) - kCircleReach; ++y)
+                joining += at(image, x, y) == colourOf(sar) ? 1 : 0;
+        EXPECT_EQ(joining, 0) << "the SAR joined from point " << before << " to " << after;
+    }
+    EXPECT_GE(reversals, 3);
 
     // The X axis carries dates from the chart type's label pass, not point numbers, apart.
     const QRegularExpression date(

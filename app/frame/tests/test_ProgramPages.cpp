@@ -2,6 +2,8 @@
 // program: what the user reaches through the chart's tool bars and the mouse.
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -303,6 +305,26 @@ TEST_F(ProgramPagesTest, PropertiesAfterAClickOnTheRsiLineOpenTheStudiesPageOnRs
     openProperties(onRsi, widget().canvas(), *at);
 }
 
+// The SAR, given circles and no gallery of its own, is drawn as its circles alone: its page keeps that
+// as the "Other" gallery, without a line's width and style, rather than calling it a line.
+TEST_F(ProgramPagesTest, PropertiesAfterAClickOnTheSarKeepItsCircles) {
+    constexpr int kGalleryList = 1097;
+    constexpr int kWidthList = 531;
+    com::LONG sar = -1;
+    for (com::LONG series = 0; series < chartObject().model().seriesCount(); ++series) {
+        if (chartObject().model().series(series)->legend == "Parabolic SAR")
+            sar = series;
+    }
+    ASSERT_TRUE(clickSeries(sar).has_value());
+    openProperties([&](ui::PropertyFrame& frame) {
+        ui::Dialog* page = pageWindow(frame, kStudiesPageDialog);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->itemText(kStudyList), QStringLiteral("Parabolic SAR"));
+        EXPECT_EQ(page->itemText(kGalleryList), QStringLiteral("Other"));
+        EXPECT_FALSE(page->item(kWidthList)->isVisibleTo(page));
+    });
+}
+
 // A study of several outputs: the page opens on the study and on the output whose line was clicked.
 TEST_F(ProgramPagesTest, PropertiesAfterAClickOnAnOutputOpenTheStudiesPageOnThatOutput) {
     const struct {
@@ -365,33 +387,83 @@ TEST_F(ProgramPagesTest, ARightClickOnTheRsiLineOpensTheIndicatorSeriesMenu) {
     EXPECT_EQ(menu.style, 3);
 }
 
-// The tip of a line that gives a signal names it, "Buy n" or "Sell n", before the point it was drawn at;
-// the others show that point alone.
-TEST_F(ProgramPagesTest, ThreeLineBreakTipsNameTheirSignals) {
-    chooseChartType(kThreeLineBreak);
-    chartObject().paintSurface();
-    const korvel::KvlChartModel& model = chartObject().model();
-    const QRegularExpression tipForm(QStringLiteral("^((Buy|Sell) [1-9][0-9]*)? \\([1-9][0-9]*\\)$"));
-    std::set<QString> signalWords;
-    int tips = 0;
-    for (com::LONG point = 0; point < model.pointCount(); ++point) {
-        double end = 0, start = 0;
-        if (model.value(1, 0, point, &end) != com::S_OK || model.value(2, 0, point, &start) != com::S_OK)
-            continue;
-        com::LONG x = 0, y = 0;
-        if (chart().ValueToPixel(point + 1.0, (start + end) / 2, &x, &y, 0) != com::S_OK)
-            continue;
-        const std::optional<std::string> shown = chartObject().tipToShow(x, y);
-        if (!shown)
-            continue;
-        ++tips;
-        const QString tip = QString::fromStdString(*shown);
-        EXPECT_TRUE(tipForm.match(tip).hasMatch()) << *shown;
-        if (!tip.startsWith(' '))
-            signalWords.insert(tip.section(' ', 0, 0));
+// The tip of a special chart's element is the chart type's own: an element that gives a signal names
+// it, "Buy n" or "Sell n", before the point it was drawn at; the others show that point alone. The
+// program leaves it so, without reading prices the special chart does not hold (nothing logged).
+TEST_F(ProgramPagesTest, SpecialChartTipsNameTheirSignals) {
+    const struct {
+        com::LONG chartType;
+        int tipsAtLeast;
+        std::set<QString> signalWords;
+    } cases[] = {{kThreeLineBreak, 20, {QStringLiteral("Buy"), QStringLiteral("Sell")}},
+                 {kPointAndFigure, 8, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chartType);
+        chooseChartType(c.chartType);
+        chartObject().paintSurface();
+        const korvel::KvlChartModel& model = chartObject().model();
+        const QRegularExpression tipForm(QStringLiteral("^((Buy|Sell) [1-9][0-9]*)? \\([1-9][0-9]*\\)$"));
+        std::set<QString> signalWords;
+        int tips = 0;
+        for (com::LONG point = 0; point < model.pointCount(); ++point) {
+            double end = 0, start = 0;
+            if (model.value(1, 0, point, &end) != com::S_OK || model.value(2, 0, point, &start) != com::S_OK)
+                continue;
+            com::LONG x = 0, y = 0;
+            if (chart().ValueToPixel(point + 1.0, (start + end) / 2, &x, &y, 0) != com::S_OK)
+                continue;
+            const std::optional<std::string> shown = chartObject().tipToShow(x, y);
+            if (!shown)
+                continue;
+            ++tips;
+            const QString tip = QString::fromStdString(*shown);
+            EXPECT_TRUE(tipForm.match(tip).hasMatch()) << *shown;
+            if (!tip.startsWith(' '))
+                signalWords.insert(tip.section(' ', 0, 0));
+        }
+        EXPECT_GE(tips, c.tipsAtLeast);
+        if (!c.signalWords.empty()) {
+            EXPECT_EQ(signalWords, c.signalWords);
+        }
     }
-    EXPECT_GT(tips, 20);
-    EXPECT_EQ(signalWords, (std::set<QString>{QStringLiteral("Buy"), QStringLiteral("Sell")}));
+    EXPECT_EQ(errorLog(), "");
+}
+
+// Escape and Enter on a page are the Properties window's keys: Escape cancels the window, Return and
+// Enter press its OK; the page never hides itself, leaving an empty tab.
+TEST_F(ProgramPagesTest, EscapeAndEnterOnEveryPageCloseThePropertiesWindow) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int result;
+    } keys[] = {{Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected},
+                {Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+                {Qt::Key_Enter, Qt::KeypadModifier, QDialog::Accepted}};
+    for (const com::LONG chartType : {kAnalytical, kPointAndFigure, kRenko, kKagi, kThreeLineBreak}) {
+        chooseChartType(chartType);
+        // The axes page and the chart type's own.
+        for (int index = 0; index < 2; ++index) {
+            for (const auto& k : keys) {
+                SCOPED_TRACE(testing::Message()
+                             << "chart type " << chartType << ", page " << index << ", key " << k.key);
+                openProperties([&](ui::PropertyFrame& frame) {
+                    ASSERT_EQ(frame.pageCount(), 2u);
+                    auto* tabs = frame.findChild<QTabWidget*>();
+                    tabs->setCurrentIndex(index);
+                    QWidget* page = tabs->currentWidget();
+                    auto* field = page->findChild<QLineEdit*>();
+                    ASSERT_NE(field, nullptr);
+                    field->setFocus();
+                    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+                    QApplication::sendEvent(field, &press);
+                    processEvents();
+                    EXPECT_FALSE(page->isHidden()) << "the page hid itself";
+                    EXPECT_FALSE(frame.isVisible()) << "the window stayed open";
+                    EXPECT_EQ(frame.result(), k.result);
+                });
+            }
+        }
+    }
 }
 
 // Lines to break below 1 cannot build a figure: OK tells the user why and keeps the page open on the

@@ -1,8 +1,11 @@
 // The splash, about, disclaimer and language windows.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "CutTexts.h"
@@ -95,6 +98,28 @@ TEST_F(SmallWindowsTest, DisclaimerKeepsTheDoNotShowChoice) {
     EXPECT_TRUE(static_cast<QCheckBox*>(again->controlWidget(QStringLiteral("chkDoNotShow")))->isChecked());
 }
 
+// Return and Enter press OK, which keeps the choice; Escape closes the window as its close box does,
+// keeping nothing. The keys reach the window from the text that has the focus.
+TEST_F(SmallWindowsTest, DisclaimerClosesWithEnterAndEscape) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<QString> stored;
+    } cases[] = {{Qt::Key_Escape, Qt::NoModifier, std::nullopt},
+                 {Qt::Key_Return, Qt::NoModifier, QStringLiteral("1")},
+                 {Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("1")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        QPointer<frame::frmDisclaimer> disclaimer = new frame::frmDisclaimer;
+        disclaimer->show();
+        static_cast<QCheckBox*>(disclaimer->controlWidget(QStringLiteral("chkDoNotShow")))->setChecked(true);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(disclaimer->controlWidget(QStringLiteral("txtDisclaimer")), &press);
+        EXPECT_EQ(setting("ShowDisclaimer"), c.stored);
+        ASSERT_FALSE(disclaimer && disclaimer->isLoaded());
+    }
+}
+
 TEST_F(SmallWindowsTest, LanguageWindowStoresTheChoiceAndSetsTheLanguageAtOnce) {
     struct Case {
         int position;
@@ -147,4 +172,3 @@ TEST_F(SmallWindowsTest, SmallWindowsShowEveryTextWholeInBothLanguages) {
         EXPECT_EQ(frame::test::cutTexts(proxy), QStringList()) << (arabic ? "in Arabic" : "in English");
     }
 }
-

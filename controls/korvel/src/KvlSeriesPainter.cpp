@@ -137,6 +137,10 @@ void KvlSeriesPainter::buildFigures(LONG chartType) {
         figure.clip = model_.zoomed() || a[kAttrMarkerShape] != 0 || a[kAttrLineWidth] > 1 ||
                       !insideRange(figure, taken);
         figure.markerShape = a[kAttrMarkerShape];
+        // A series given a marker shape but no gallery of its own is drawn as its markers: a line
+        // through them is drawn only when the series is given the lines gallery.
+        figure.joined =
+            !(gallery == kGalleryLines && figure.markerShape != 0 && !isOwnGallery(a[kAttrGallery]));
         figure.markerSize = a[kAttrMarkerSize] > 0 ? a[kAttrMarkerSize] : kDefaultMarkerSize;
         figures_.push_back(figure);
         s += taken;
@@ -249,7 +253,7 @@ void KvlSeriesPainter::drawPointOf(const Figure& figure, LONG point) {
     LONG x = 0, y = 0, px = 0, py = 0;
     if (!pixel(figure, figure.series, point, &x, &y))
         return;
-    const bool joined = point > 0 && pixel(figure, figure.series, point - 1, &px, &py);
+    const bool joined = figure.joined && point > 0 && pixel(figure, figure.series, point - 1, &px, &py);
     if (figure.gallery == kGalleryArea && joined) {
         drawAreaRun(figure, point - 1, point);
     } else if (joined) {
@@ -268,11 +272,11 @@ void KvlSeriesPainter::drawLineRun(const Figure& figure, LONG first, LONG last) 
             points.push_back(gdi::Point{x, y});
     }
     dc_.selectObject(figure.pen);
-    if (points.size() == 1) {
+    if (figure.joined && points.size() == 1) {
         // A lone point still shows.
         dc_.moveTo(points[0].x, points[0].y);
         dc_.lineTo(points[0].x + 1, points[0].y);
-    } else {
+    } else if (figure.joined) {
         dc_.polyline(points);
     }
     if (figure.markerShape != 0)

@@ -42,6 +42,8 @@ private:
         gdi::HBRUSH downBrush{};
         LONG markerShape = 0;
         LONG markerSize = 0;
+        // A line figure joins its points; one of markers alone shows them unjoined.
+        bool joined = true;
         // Whether the figure is cut at its band: zoomed (points beyond the visible range are drawn
         // too), with markers or wide lines, or with values beyond the axis's range. Otherwise the
         // clip, a test for every pixel of a line, is left out.

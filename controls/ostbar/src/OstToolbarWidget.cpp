@@ -11,6 +11,8 @@
 
 #include <utility>
 
+#include "ui/PopupMenu.h"
+
 namespace ostbar {
 namespace {
 
@@ -162,7 +164,9 @@ QMenu* OstToolbarWidget::makeMenu(const std::vector<SHORT>& entries, int depth) 
         }
         if (!command->visible)
             continue;
-        QAction* action = menu->addAction(iconOf(*command), QStringView(command->text).toString());
+        QAction* action = menu->addAction(
+            iconOf(*command),
+            ui::menuEntryText(menu->layoutDirection(), QStringView(command->text).toString()));
         action->setProperty(kIdProperty, int{id});
         action->setEnabled(command->enabled);
         action->setCheckable(command->style & kStyleCheck);

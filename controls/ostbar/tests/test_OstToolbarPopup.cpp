@@ -109,10 +109,15 @@ TEST_F(OstToolbarPopupTest, PopupsAndDropDownsReadAsTheProgramDoes) {
         QMenu* dropDown = widget->actionFor(kDrawingMenu)->menu();
         ASSERT_NE(dropDown, nullptr);
         EXPECT_EQ(dropDown->layoutDirection(), program);
+        // A left-to-right entry of a right-to-left menu is isolated so that it reads as written.
+        const QString trendLine = QStringLiteral("Trend Line");
+        EXPECT_EQ(dropDown->actions().front()->text(),
+                  program == Qt::RightToLeft ? QChar(0x2068) + trendLine + QChar(0x2069) : trendLine);
         PopupMenuDriver driver(QStringLiteral("Title"));
         SHORT chosen = 0;
         ASSERT_EQ(bar->TrackPopup(kAxisMenu, 100, 80, nullptr, &chosen), com::S_OK);
         EXPECT_EQ(driver.direction(), program);
+        EXPECT_EQ(chosen, kAxisTitle);
     }
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }

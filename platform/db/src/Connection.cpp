@@ -310,14 +310,28 @@ std::int64_t Connection::pageCount() {
 }
 
 void Connection::copyInto(const std::filesystem::path& destination) {
+    Transaction reading(*this);
+    refuseCopyInto(destination);
+    copyFileDurably(impl().file, destination);
+    reading.commit();
+}
+
+bool Connection::linkInto(const std::filesystem::path& destination) {
+    Transaction reading(*this);
+    refuseCopyInto(destination);
+    const bool linked = linkFile(impl().file, destination);
+    reading.commit();
+    return linked;
+}
+
+void Connection::refuseCopyInto(const std::filesystem::path& destination) {
     Impl& self = impl();
     std::error_code ec;
     if (std::filesystem::exists(destination, ec)) {
         throw Error(ErrorKind::Provider, errnum::kProvider,
                     "The file \"" + destination.string() + "\" exists already.");
     }
-    Transaction reading(*this);
-    // The first read takes the lock that keeps writers out until the transaction ends.
+    // The first read takes the lock that keeps writers out until the caller's transaction ends.
     query("SELECT count(*) FROM sqlite_master");
     for (const char* suffix : {"-journal", "-wal"}) {
         std::filesystem::path beside = self.file;
@@ -328,8 +342,6 @@ void Connection::copyInto(const std::filesystem::path& destination) {
                             "\" lies beside it.");
         }
     }
-    copyFileDurably(self.file, destination);
-    reading.commit();
 }
 
 int Connection::enterTransaction() {

@@ -130,8 +130,23 @@ void syncFile(const std::filesystem::path& file) {
     syncPath(file, O_RDONLY);
 }
 
+bool linkFile(const std::filesystem::path& source, const std::filesystem::path& destination) {
+    if (::link(source.c_str(), destination.c_str()) != 0) {
+        return false;
+    }
+    const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
+    syncPath(folder, O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
 void replaceFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target) {
-    if (std::rename(source.c_str(), target.c_str()) != 0) {
+    std::error_code ec;
+    // A rename between two names of one file succeeds without doing anything, leaving both names.
+    if (std::filesystem::equivalent(source, target, ec)) {
+        if (::unlink(source.c_str()) != 0) {
+            throw fileError("Cannot remove", source, errno);
+        }
+    } else if (std::rename(source.c_str(), target.c_str()) != 0) {
         throw fileError("Cannot move \"" + source.string() + "\" to", target, errno);
     }
     // The rename itself is atomic; flushing the folder makes it survive a power cut.

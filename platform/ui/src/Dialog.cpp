@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -262,6 +263,15 @@ void Dialog::notify(int id, int code) {
         return;
     if (code == BN_CLICKED && (id == 1 || id == 2))
         endDialog(id);
+}
+
+void Dialog::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (!isWindow() && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Dialog::initialise() {

@@ -57,4 +57,22 @@ std::vector<int> PopupMenu::ownerDrawnIds() const {
     return ids;
 }
 
+namespace {
+
+constexpr QChar kFirstStrongIsolate(0x2068);
+constexpr QChar kPopDirectionalIsolate(0x2069);
+
+bool hasRightToLeftLetter(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
+}
+
+}  // namespace
+
+QString menuEntryText(Qt::LayoutDirection direction, const QString& text) {
+    if (direction != Qt::RightToLeft || text.isEmpty() || hasRightToLeftLetter(text))
+        return text;
+    return kFirstStrongIsolate + text + kPopDirectionalIsolate;
+}
+
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "ui/ModalServices.h"
+#include "ui/PopupMenu.h"
 
 namespace ui {
 
@@ -123,15 +124,16 @@ void addItems(QMenu& target, const PopupMenu& menu, const std::vector<MenuItem>&
             target.addSeparator();
             continue;
         }
+        const QString shown = menuEntryText(target.layoutDirection(), item.text);
         if (!item.submenu.empty()) {
-            QMenu* sub = target.addMenu(item.text);
+            QMenu* sub = target.addMenu(shown);
             // A sub-menu is a window of its own, which would take the program's direction.
             sub->setLayoutDirection(target.layoutDirection());
             sub->setEnabled(!item.disabled);
             addItems(*sub, menu, item.submenu);
             continue;
         }
-        QAction* action = target.addAction(item.text);
+        QAction* action = target.addAction(shown);
         if (item.ownerDrawn)
             action->setIcon(ownerDrawnIcon(menu, item.id));
         action->setData(item.id);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "ui/ModalServices.h"
+#include "ui/PopupMenu.h"
 #include "ui/testing/PopupMenuDriver.h"
 
 namespace ui {
@@ -49,6 +50,28 @@ protected:
 private:
     ModalServices* previous_ = nullptr;
 };
+
+// A right-to-left menu isolates an entry without a right-to-left letter, so that it reads as written.
+TEST(MenuEntryText, IsolatesLeftToRightEntriesOfRightToLeftMenus) {
+    const QString isolated = QStringLiteral("\u2068%1\u2069");
+    const struct {
+        const char* text;
+        bool isolatedInRightToLeft;
+    } cases[] = {{"(%) Rate Of Change", true},
+                 {"20 periods Simple M.A.", true},
+                 {"&Add", true},
+                 {"20", true},
+                 {"", false},
+                 {"خط الاتجاه", false},
+                 {"RSI مؤشر القوة النسبية", false},
+                 {"Fibonacci فيبوناتشي", false}};
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(menuEntryText(Qt::RightToLeft, text), c.isolatedInRightToLeft ? isolated.arg(text) : text)
+            << c.text;
+        EXPECT_EQ(menuEntryText(Qt::LeftToRight, text), text) << c.text;
+    }
+}
 
 TEST_F(QtPopupMenuTest, AnswersTheIdOfTheChosenEntry) {
     PopupMenuDriver driver(QStringLiteral("Grid"));

@@ -12,6 +12,14 @@ namespace {
 // Enough passes for a queued call, the deleteLater it makes, and the deferred delete itself.
 constexpr int kSettlingPasses = 3;
 
+// An entry's text as it was given: a right-to-left menu shows a left-to-right text between a first
+// strong isolate and its pop.
+QString givenText(QString shown) {
+    if (shown.startsWith(QChar(0x2068)) && shown.endsWith(QChar(0x2069)))
+        shown = shown.sliced(1, shown.size() - 2);
+    return shown;
+}
+
 }  // namespace
 
 PopupMenuDriver::PopupMenuDriver(QString choice, std::function<void()> whileOpen)
@@ -56,7 +64,7 @@ void PopupMenuDriver::choose() {
     if (!menu)
         return;
     for (QAction* action : menu->actions()) {
-        if (action->text() == choice_ && action->isEnabled()) {
+        if (givenText(action->text()) == choice_ && action->isEnabled()) {
             menu->setActiveAction(action);
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(menu, &enter);

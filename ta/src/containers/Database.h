@@ -43,6 +43,11 @@ public:
         return true;
     }
 
+    // For the library's own record walks: the record count, and a move to a place the walk knows lies
+    // in 1..record count, made without a check.
+    com::SHORT heldRecords() const { return recordCount_; }
+    void placeAt(com::SHORT position) { position_ = position; }
+
 private:
     enum PriceField { Date, Open, High, Low, Close, Volume, PriceFieldCount };
 

@@ -1,9 +1,64 @@
 #include "containers/Field.h"
 
+#include <mutex>
+#include <utility>
+
 #include "containers/Note.h"
 #include "core/Failure.h"
 
 namespace indikon {
+namespace {
+
+// Value arrays of fields that were destroyed, for the next fields to take. Indicators make and drop
+// several fields of a full record set on every call; freshly allocated arrays of that size are mapped
+// and faulted in page by page each time (the heap gives them back to the system in between), which
+// costs more than many indicators' arithmetic. A handful is kept; the pool itself is never destroyed,
+// so a field destroyed at exit still finds it.
+class ValuePool {
+public:
+    static ValuePool& instance() {
+        static ValuePool* pool = new ValuePool;
+        return *pool;
+    }
+
+    // An array of `size` zeros.
+    std::vector<double> take(std::size_t size) {
+        std::vector<double> values;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!arrays_.empty()) {
+                values = std::move(arrays_.back());
+                arrays_.pop_back();
+            }
+        }
+        values.assign(size, 0.0);
+        return values;
+    }
+
+    void give(std::vector<double>&& values) noexcept {
+        if (values.capacity() == 0)
+            return;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (arrays_.size() < kKept) {
+            try {
+                arrays_.push_back(std::move(values));
+            } catch (...) {
+                // No room to keep it: it is freed by its owner.
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    std::mutex mutex_;
+    std::vector<std::vector<double>> arrays_;
+};
+
+}  // namespace
+
+Field::~Field() {
+    ValuePool::instance().give(std::move(values_));
+}
 
 com::HRESULT Field::setNote(_Note* newNote) {
     note_ = com::ComPtr<_Note>(newNote);
@@ -36,7 +91,8 @@ com::HRESULT Field::initialize(com::SHORT recordCount, const com::Bstr& name) {
         // An array of no records cannot be allocated.
         if (recordCount < 1)
             raise(RuntimeError::SubscriptOutOfRange);
-        std::vector<double> values(static_cast<std::size_t>(recordCount), 0.0);
+        std::vector<double> values = ValuePool::instance().take(static_cast<std::size_t>(recordCount));
+        ValuePool::instance().give(std::move(values_));
         values_ = std::move(values);
         texts_ = {};
         allocated_ = true;
@@ -48,6 +104,7 @@ com::HRESULT Field::initialize(com::SHORT recordCount, const com::Bstr& name) {
 }
 
 com::HRESULT Field::destroy() {
+    ValuePool::instance().give(std::move(values_));
     values_ = {};
     texts_ = {};
     allocated_ = false;

@@ -14,6 +14,8 @@ namespace indikon {
 
 class Field final : public com::ComObject<_Field> {
 public:
+    ~Field() override;
+
     com::HRESULT setNote(_Note* newNote) override;
     com::HRESULT getNote(_Note** note) override;
     com::HRESULT getRecordCount(com::SHORT* count) override;

@@ -35,10 +35,8 @@ double exponential(double value) {
     return valueOrRaise(com::vb::exp(value));
 }
 
-double finiteValue(double value) {
-    if (!std::isfinite(value))
-        raise(RuntimeError::Overflow);
-    return value;
+void nonFiniteValue() {
+    raise(RuntimeError::Overflow);
 }
 
 com::SHORT toInteger(std::int64_t value) {

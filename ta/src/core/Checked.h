@@ -27,9 +27,16 @@ inline double divide(double numerator, double denominator) {
     return failedDivision(numerator, denominator);
 }
 double exponential(double value);
+// Raises the Overflow of finiteValue.
+[[noreturn]] void nonFiniteValue();
 // The value itself; Overflow when it is infinite or NaN, as a product or sum too large for a double
-// fails, so that no such value is ever stored.
-double finiteValue(double value);
+// fails, so that no such value is ever stored. Inline, since it sits in the inner loops of the
+// indicators.
+inline double finiteValue(double value) {
+    if (!std::isfinite(value)) [[unlikely]]
+        nonFiniteValue();
+    return value;
+}
 
 // A whole number as a 16-bit Integer; Overflow when it does not fit.
 com::SHORT toInteger(std::int64_t value);

@@ -42,11 +42,13 @@ public:
     // The position is computed in full width and must fit an Integer (Overflow otherwise).
     void setPosition(int position);
     void moveNext() {
-        if (!own_ || !own_->stepForward())
+        if (!own_ || !own_->stepForward()) [[unlikely]]
             check(database_->MoveNext());
     }
     void movePrevious();
     void moveFirst();
+    // The database when it is the library's own, else null.
+    Database* ownDatabase() const { return own_; }
 
 private:
     _Database* database_;
@@ -92,6 +94,16 @@ public:
         return values.subspan(static_cast<std::size_t>(first) - 1,
                               static_cast<std::size_t>(last - first) + 1);
     }
+    // The same block to write, for a field of the library's own.
+    std::span<double> writableBlock(int first, int last) const {
+        if (!storage_ || first < 1 || last < first)
+            return {};
+        const std::span<double> values = storage_->values();
+        if (static_cast<std::size_t>(last) > values.size())
+            return {};
+        return values.subspan(static_cast<std::size_t>(first) - 1,
+                              static_cast<std::size_t>(last - first) + 1);
+    }
     void setText(int position, const com::Bstr& text) const;
     _Field* field() const { return field_; }
 
@@ -119,24 +131,72 @@ com::Bstr applyDefaultAlias(com::Bstr* alias, std::u16string_view defaultName);
 // clock, which would cost more than the record.
 inline constexpr int kRecordsPerYield = 2048;
 
-// Yields after every kRecordsPerYield-th position.
+// Yields after every kRecordsPerYield-th position. Marked unlikely, so a loop keeps its running values
+// in registers and saves them only around the rare yield, rather than storing and reloading them on
+// every record.
 inline void yieldAfterRecord(int position) {
-    if (position % kRecordsPerYield == 0)
+    if (position % kRecordsPerYield == 0) [[unlikely]]
         yieldToMessageLoop();
 }
 
+// Visits positions first..last in order, yielding after every kRecordsPerYield-th position as
+// yieldAfterRecord does. The visits between two yields run as one loop without a call in it, so the
+// visit's running values stay in registers rather than being stored and reloaded around a call on
+// every record.
+template <typename Visit>
+void eachPosition(int first, int last, Visit&& visit) {
+    int position = first;
+    while (position <= last) {
+        int remainder = position % kRecordsPerYield;
+        if (remainder < 0)
+            remainder += kRecordsPerYield;
+        const int yieldAt = remainder == 0 ? position : position + (kRecordsPerYield - remainder);
+        const int chunkLast = yieldAt < last ? yieldAt : last;
+        for (; position <= chunkLast; ++position)
+            visit(position);
+        if (chunkLast == yieldAt)
+            yieldToMessageLoop();
+    }
+}
+
 // Visits positions first..last through the cursor: the cursor is set to `first` (so `first` may be
-// the place just past the last record, and then nothing is visited), each visit happens with the
-// cursor on its position, and the loop yields every kRecordsPerYield records. The cursor is not moved
-// past `last`, so a walk to record 32,767 needs no position 32,768.
+// the place just past the last record, and then nothing is visited), it stands on each position when
+// the loop yields (every kRecordsPerYield records) and on `last` at the end; it is not moved past
+// `last`, so a walk to record 32,767 needs no position 32,768. Like eachPosition, the visits between
+// two yields run as one loop. The visits must not read the cursor: the library's own database is
+// placed at the end of each run of visits rather than stepped through every record (a walk waiting on
+// its own position from record to record costs more than many visits), while any other database is
+// moved on record by record as its MoveNext allows.
 template <typename Visit>
 void walkRecords(Cursor& cursor, int first, int last, Visit&& visit) {
     cursor.setPosition(first);
-    for (int position = first; position <= last; ++position) {
-        visit(position);
-        yieldAfterRecord(position);
+    Database* const own = cursor.ownDatabase();
+    const bool placed = own && last <= own->heldRecords();
+    int position = first;
+    while (position <= last) {
+        int remainder = position % kRecordsPerYield;
+        if (remainder < 0)
+            remainder += kRecordsPerYield;
+        const int yieldAt = remainder == 0 ? position : position + (kRecordsPerYield - remainder);
+        const int chunkLast = yieldAt < last ? yieldAt : last;
+        if (placed) {
+            for (; position < chunkLast; ++position)
+                visit(position);
+            visit(position);
+            own->placeAt(static_cast<com::SHORT>(chunkLast));
+        } else {
+            for (;; ++position) {
+                visit(position);
+                if (position == chunkLast)
+                    break;
+                cursor.moveNext();
+            }
+        }
+        if (chunkLast == yieldAt)
+            yieldToMessageLoop();
         if (position < last)
             cursor.moveNext();
+        ++position;
     }
 }
 

@@ -1,12 +1,15 @@
 #include "indicators/CompositeIndices.h"
 
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "containers/Field.h"
 #include "core/Indicator.h"
 #include "indicators/Averages.h"
 #include "indicators/PriceColumn.h"
 #include "indicators/PriceFunctions.h"
+#include "indicators/kernels/Window.h"
 
 namespace indikon {
 namespace {
@@ -110,6 +113,25 @@ com::ComPtr<_RecordSet> stochasticMomentumIndex(_Database* data, _RecordSet* ohl
     return newRecordSet({percentK.get(), percentD.get()});
 }
 
+namespace {
+
+// The sums of |tp - tpma| over the windows of `count` records ending at oldest + count - 1 .. last,
+// each added oldest first; empty when the records oldest..last are not blocks of both.
+kernels::ScratchValues deviationSums(const Series& tp, const PriceColumn& tpma, int oldest, int last,
+                                     int count) {
+    const std::span<const double> prices = oldest >= 1 ? tp.block(oldest, last) : std::span<const double>();
+    const std::span<const double> averages =
+        oldest >= 1 ? tpma.block(oldest, last) : std::span<const double>();
+    if (prices.empty() || averages.empty() || count < 1)
+        return {};
+    kernels::ScratchValues deviations(prices.size());
+    for (std::size_t i = 0; i < deviations.size(); ++i)
+        deviations[i] = std::abs(prices[i] - averages[i]);
+    return kernels::oldestFirstSums(deviations, count);
+}
+
+}  // namespace
+
 com::ComPtr<_RecordSet> commodityChannelIndex(_Database* data, _RecordSet* ohlcv, int periods,
                                               const com::Bstr& name) {
     Cursor cursor(data);
@@ -128,7 +150,15 @@ com::ComPtr<_RecordSet> commodityChannelIndex(_Database* data, _RecordSet* ohlcv
     // Every record before 2 * periods keeps 0; with fewer records than that nothing is computed.
     const int first = toInteger(2 * periods);
     if (first <= n) {
+        // The deviations of records first - periods .. n at once, when both are blocks of the library's
+        // own fields: the window of each record adds them oldest first, as the walk below does.
+        const kernels::ScratchValues sums = deviationSums(tp, tpma, first - periods, n, periods + 1);
         walkRecords(cursor, first, n, [&](int q) {
+            if (!sums.empty()) {
+                const double meanDeviation = divide(sums[static_cast<std::size_t>(q - first)], periods);
+                out.set(q, divide(tp.at(q) - tpma.at(q), kChannelScale * meanDeviation));
+                return;
+            }
             double deviations = 0;
             for (int j = q - periods; j <= q; ++j)
                 deviations += std::abs(tp.at(j) - tpma.at(j));

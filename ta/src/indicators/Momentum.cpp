@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "core/Indicator.h"
@@ -46,32 +48,111 @@ struct PriceSeries {
 // The pressure of every record 2..n, computed once: each window of the oscillator sums these values.
 class PressureTable {
 public:
-    PressureTable(const PriceSeries& prices, int n) : pressures_(static_cast<std::size_t>(std::max(n, 1))) {
-        for (int k = 2; k <= n; ++k)
-            pressures_[static_cast<std::size_t>(k) - 1] = prices.at(k);
+    PressureTable(const PriceSeries& prices, int n)
+        : size_(static_cast<std::size_t>(std::max(n, 1))), buying_(size_), range_(size_) {
+        buying_[0] = 0;
+        range_[0] = 0;
+        for (int k = 2; k <= n; ++k) {
+            const Pressure pressure = prices.at(k);
+            buying_[static_cast<std::size_t>(k) - 1] = pressure.buying;
+            range_[static_cast<std::size_t>(k) - 1] = pressure.range;
+        }
     }
 
     // Buying pressure over true range, summed over the `cycle` records ending at t (from t back).
     double ratio(int t, int cycle) const {
+        if (const auto found = std::find_if(windows_.begin(), windows_.end(),
+                                            [cycle](const Windows& w) { return w.cycle == cycle; });
+            found != windows_.end()) {
+            const std::size_t o = static_cast<std::size_t>(t - found->first);
+            return divide(found->buying[o], found->range[o]);
+        }
+        return ratioOfWindow(t, cycle);
+    }
+
+    // Makes the sums of ratio for every t = first..last and every cycle at once, newest first as ratio
+    // adds them; cycles of less than one record, or windows reaching below record 2, are left to ratio.
+    void sumWindows(std::span<const int> cycles, int first, int last) {
+        if (cycles.empty() || *std::min_element(cycles.begin(), cycles.end()) < 1)
+            return;
+        const int longest = *std::max_element(cycles.begin(), cycles.end());
+        if (first - longest + 1 < 2 || last < first || static_cast<std::size_t>(last) > size_)
+            return;
+        // From record first - longest + 1 (index first - longest) to record last.
+        const std::size_t offset = static_cast<std::size_t>(first - longest);
+        const std::size_t size = static_cast<std::size_t>(last - first + longest);
+        std::vector<kernels::ScratchValues> buying =
+            kernels::nestedNewestFirstSums(std::span<const double>(buying_.data() + offset, size), cycles);
+        std::vector<kernels::ScratchValues> range =
+            kernels::nestedNewestFirstSums(std::span<const double>(range_.data() + offset, size), cycles);
+        for (std::size_t j = 0; j < cycles.size(); ++j)
+            windows_.push_back({cycles[j], first, std::move(buying[j]), std::move(range[j])});
+    }
+
+private:
+    struct Windows {
+        int cycle;
+        int first;
+        kernels::ScratchValues buying;
+        kernels::ScratchValues range;
+    };
+
+    double ratioOfWindow(int t, int cycle) const {
         Pressure sum;
         for (int k = t; k > t - cycle; --k) {
-            const Pressure& p = pressures_.at(static_cast<std::size_t>(k) - 1);
-            sum.buying += p.buying;
-            sum.range += p.range;
+            const std::size_t index = static_cast<std::size_t>(k) - 1;
+            if (index >= size_)
+                throw std::out_of_range("PressureTable");
+            sum.buying += buying_[index];
+            sum.range += range_[index];
         }
         return divide(sum.buying, sum.range);
     }
 
-private:
-    std::vector<Pressure> pressures_;
+    std::size_t size_;
+    kernels::ScratchValues buying_;
+    kernels::ScratchValues range_;
+    std::vector<Windows> windows_;
 };
+
+// The rises and falls the oscillator sums for every record t = first..last, each window added oldest
+// first as the oscillator adds it; empty when the series is not one block of the library's own field.
+// A fall is taken away from its sum, which is the same to the bit as adding its negation.
+struct ChangeSums {
+    kernels::ScratchValues up;
+    kernels::ScratchValues down;
+};
+
+ChangeSums changeSums(const Series& s, int first, int last, int periods) {
+    const std::span<const double> values =
+        periods >= 1 && first <= last ? s.block(first - periods, last) : std::span<const double>();
+    if (values.empty())
+        return {};
+    kernels::ScratchValues rises(values.size() - 1);
+    kernels::ScratchValues falls(rises.size());
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const double change = values[i] - values[i - 1];
+        rises[i - 1] = change > 0 ? change : 0.0;
+        falls[i - 1] = -(change < 0 ? change : 0.0);
+    }
+    return {kernels::oldestFirstSums(rises, periods), kernels::oldestFirstSums(falls, periods)};
+}
 
 }  // namespace
 
 com::ComPtr<_RecordSet> cmo(_Database* data, _Field* source, int periods, const com::Bstr& name) {
     const Series s(source);
     double last = 0;
+    const ChangeSums sums = changeSums(s, periods + 1, Cursor(data).recordCount(), periods);
     return oscillate(data, name, periods + 1, [&](int t) {
+        if (!sums.up.empty()) {
+            const std::size_t o = static_cast<std::size_t>(t - periods - 1);
+            const double up = sums.up[o];
+            const double down = sums.down[o];
+            if (up + down != 0)
+                last = divide(100 * (up - down), up + down);
+            return last;
+        }
         double up = 0;
         double down = 0;
         for (int k = t - periods + 1; k <= t; ++k) {
@@ -128,7 +209,10 @@ com::ComPtr<_RecordSet> ultimateOscillator(_Database* data, _RecordSet* ohlcv, i
             const PriceSeries prices{Series(fieldNamed(ohlcv, com::Bstr(u"High")).get()),
                                      Series(fieldNamed(ohlcv, com::Bstr(u"Low")).get()),
                                      Series(fieldNamed(ohlcv, com::Bstr(u"Close")).get())};
-            pressures.emplace(prices, Cursor(data).recordCount());
+            const int n = Cursor(data).recordCount();
+            pressures.emplace(prices, n);
+            const int cycles[] = {cycle1, cycle2, cycle3};
+            pressures->sumWindows(cycles, longest + 1, n);
         }
         const double first = pressures->ratio(t, cycle1);
         const double second = pressures->ratio(t, cycle2);

@@ -90,11 +90,11 @@ com::ComPtr<_RecordSet> bollingerBands(_Database* data, _Field* source, int peri
 
     // Every deviation of the window is taken from the median at the window's newest record. Like the
     // standard deviation, the band loop does not yield.
+    const kernels::SquaredDeviations deviations(values, median, periods + 1, n, periods);
     cursor.setPosition(periods + 1);
     for (int p = periods + 1; p <= n; ++p) {
         const double middle = median.at(p);
-        const double spread =
-            std::sqrt(divide(kernels::squaredDeviations(values, p, periods, middle), periods));
+        const double spread = std::sqrt(divide(deviations.at(p, middle), periods));
         bands.set(p, middle, standardDeviations * spread);
         if (p < n)
             cursor.moveNext();

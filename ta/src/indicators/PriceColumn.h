@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "com/ComPtr.h"
@@ -18,6 +19,10 @@ public:
     PriceColumn(_RecordSet* records, std::u16string_view name);
 
     double at(int row) const { return series_ ? series_->at(row) : Series(field_.get()).at(row); }
+    // Rows first..last as one block, as Series::block gives it; empty when there is no field.
+    std::span<const double> block(int first, int last) const {
+        return series_ ? series_->block(first, last) : std::span<const double>();
+    }
 
 private:
     com::ComPtr<_Field> field_;

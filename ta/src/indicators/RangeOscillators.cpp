@@ -45,12 +45,32 @@ struct WindowRange {
     double lowest;
 };
 
-WindowRange rangeOf(LazyPrices& prices, int t, int periods) {
-    if (periods < 1)
-        raise(RuntimeError::InvalidCall);  // an empty window has no range
-    return {kernels::windowHighest(prices.high(), t, periods),
-            kernels::windowLowest(prices.low(), t, periods)};
-}
+// rangeOf for every record t = first..last, the extremes of all the windows computed together when
+// the first is asked for, in the order rangeOf reads (the highs, then the lows).
+class WindowRanges {
+public:
+    WindowRanges(LazyPrices& prices, int periods, int first, int last)
+        : prices_(prices), periods_(periods), first_(first), last_(last) {}
+
+    WindowRange at(int t) {
+        if (periods_ < 1)
+            raise(RuntimeError::InvalidCall);  // an empty window has no range
+        if (!highest_)
+            highest_.emplace(prices_.high(), first_, last_, periods_, kernels::WindowExtremes::Kind::Highest);
+        const double highest = highest_->at(t);
+        if (!lowest_)
+            lowest_.emplace(prices_.low(), first_, last_, periods_, kernels::WindowExtremes::Kind::Lowest);
+        return {highest, lowest_->at(t)};
+    }
+
+private:
+    LazyPrices& prices_;
+    int periods_;
+    int first_;
+    int last_;
+    std::optional<kernels::WindowExtremes> highest_;
+    std::optional<kernels::WindowExtremes> lowest_;
+};
 
 // The field `alias` of an average of kind `maType`; fails when the code computed nothing.
 com::ComPtr<_Field> averageOf(int maType, _Database* data, _Field* source, int periods,
@@ -79,8 +99,9 @@ com::ComPtr<_RecordSet> walkResult(_Database* data, const com::Bstr& name, int f
 
 com::ComPtr<_RecordSet> williamsPctR(_Database* data, _RecordSet* ohlcv, int periods, const com::Bstr& name) {
     LazyPrices prices(ohlcv);
+    WindowRanges ranges(prices, periods, periods + 1, Cursor(data).recordCount());
     return walkResult(data, name, periods + 1, [&](int t, const Series&) {
-        const WindowRange range = rangeOf(prices, t, periods);
+        const WindowRange range = ranges.at(t);
         return divide(range.highest - prices.close().at(t), range.highest - range.lowest) * -100;
     });
 }
@@ -164,8 +185,9 @@ com::ComPtr<_RecordSet> stochasticOscillator(_Database* data, _RecordSet* ohlcv,
     LazyPrices prices(ohlcv);
     const com::ComPtr<_Field> raw = newField(n, kName);
     const Series rawK(raw.get());
+    WindowRanges ranges(prices, kPeriods, kPeriods + 1, n);
     for (int t = kPeriods + 1; t <= n; ++t) {
-        const WindowRange range = rangeOf(prices, t, kPeriods);
+        const WindowRange range = ranges.at(t);
         rawK.set(t, divide(prices.close().at(t) - range.lowest, range.highest - range.lowest) * 100);
     }
 

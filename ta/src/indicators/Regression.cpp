@@ -1,6 +1,7 @@
 #include "indicators/Regression.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,61 @@ WindowSums windowSums(const Series& source, int newest, int periods) {
     return sums;
 }
 
+// The sums of windowSums for every window ending at first..last, computed together when the values
+// form one block of the library's own field; otherwise each is made by windowSums when it is asked for.
+// The sums over x alone are the same for every window, and are made as the first window makes them.
+class RegressionSums {
+public:
+    RegressionSums(const Series& source, int first, int last, int periods)
+        : source_(source), first_(first), periods_(periods) {
+        const std::span<const double> block =
+            last >= first ? source.block(first - periods + 1, last) : std::span<const double>();
+        if (block.empty())
+            return;
+        const double* v = block.data();
+        // Oldest first: the k-th value of the window starting at v[o] is v[o + k], at x = k + 1.
+        y_ = kernels::interleavedWindowSums(
+            block.size(), periods, [&](std::size_t o, int k) { return kernels::loadPair(v + o + k); },
+            [&](std::size_t o, int k) { return v[o + k]; });
+        yy_ = kernels::interleavedWindowSums(
+            block.size(), periods,
+            [&](std::size_t o, int k) {
+                const kernels::ValuePair y = kernels::loadPair(v + o + k);
+                return y * y;
+            },
+            [&](std::size_t o, int k) { return v[o + k] * v[o + k]; });
+        xy_ = kernels::interleavedWindowSums(
+            block.size(), periods,
+            [&](std::size_t o, int k) {
+                const double x = k + 1;
+                return kernels::ValuePair{x, x} * kernels::loadPair(v + o + k);
+            },
+            [&](std::size_t o, int k) { return (k + 1) * v[o + k]; });
+    }
+
+    WindowSums at(int newest) {
+        if (y_.empty())
+            return windowSums(source_, newest, periods_);
+        if (!xSums_) {
+            WindowSums x;
+            for (int k = 1; k <= periods_; ++k) {
+                x.x += k;
+                x.xx += toInteger(k * k);
+            }
+            xSums_ = x;
+        }
+        const std::size_t o = static_cast<std::size_t>(newest - first_);
+        return {xSums_->x, y_[o], xSums_->xx, yy_[o], xy_[o]};
+    }
+
+private:
+    const Series& source_;
+    int first_;
+    int periods_;
+    kernels::ScratchValues y_, yy_, xy_;  // empty: made by windowSums
+    std::optional<WindowSums> xSums_;
+};
+
 struct Line {
     double slope = 0;
     double intercept = 0;
@@ -64,15 +120,24 @@ com::ComPtr<_RecordSet> regression(_Database* data, _Field* source, int periods)
     double rSquared = 0;
     const double p = periods;
     if (periods <= n) {
+        RegressionSums sums(values, periods, n, periods);
+        const int middle = roundToInteger(p / 2);
+        // The sums over x, and so sxx, are the same in every window: its division (and that of 1 by p)
+        // is made in the first window, where it stands in the order of the others, and kept.
+        std::optional<double> sxxOfEvery;
+        std::optional<double> reciprocal;
         walkRecords(cursor, periods, n, [&](int r) {
-            const WindowSums s = windowSums(values, r, periods);
+            const WindowSums s = sums.at(r);
             const double sxy = s.xy - divide(s.x * s.y, p);
-            const double sxx = s.xx - divide(s.x * s.x, p);
+            if (!sxxOfEvery)
+                sxxOfEvery = s.xx - divide(s.x * s.x, p);
+            const double sxx = *sxxOfEvery;
             const double syy = s.yy - divide(s.y * s.y, p);
             Line line;
             line.slope = divide(sxy, sxx);
-            const int middle = roundToInteger(p / 2);
-            line.intercept = divide(1, p) * s.y - middle * line.slope;
+            if (!reciprocal)
+                reciprocal = divide(1, p);
+            line.intercept = *reciprocal * s.y - middle * line.slope;
             line.forecast = p * line.slope + line.intercept;
             if (sxy * sxy != 0 && syy * sxx != 0)
                 rSquared = divide(sxy * sxy, syy * sxx);

@@ -42,12 +42,16 @@ com::ComPtr<_RecordSet> relativeStrengthIndex(_Database* data, _Field* source, i
     averageGain.set(seed, divide(gains, periods));
     averageLoss.set(seed, divide(losses, periods));
 
+    // Each average waits on the one before: it is carried rather than read back from the field it was
+    // written to (the same value).
+    double au = averageGain.at(seed);
+    double ad = averageLoss.at(seed);
     walkRecords(cursor, periods + 2, n, [&](int p) {
         const double change = prices.at(p) - prices.at(p - 1);
         const double gain = change > 0 ? change : 0;
         const double loss = change < 0 ? -change : 0;
-        const double au = divide((periods - 1) * averageGain.at(p - 1) + gain, periods);
-        const double ad = divide((periods - 1) * averageLoss.at(p - 1) + loss, periods);
+        au = divide((periods - 1) * au + gain, periods);
+        ad = divide((periods - 1) * ad + loss, periods);
         averageGain.set(p, au);
         averageLoss.set(p, ad);
         rsi.set(p, rsiFromAverages(au, ad));

@@ -1,11 +1,13 @@
 #include "indicators/VolumeIndices.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "core/Indicator.h"
 #include "indicators/PriceColumn.h"
+#include "indicators/kernels/Window.h"
 
 namespace indikon {
 namespace {
@@ -82,22 +84,34 @@ double onBalanceVolumeStep(double before, double sp, double s, double, double v)
     return s > sp ? before + v : s < sp ? before - v : before;
 }
 
-struct TrendStep {
-    VolumeTrend kind;
-    double start;  // the value at record 1
-    TrendStepFunction next;
+// The window sums of the money flow index, each added oldest first as the walk adds them: from row 2
+// on, the flow (typical price times volume, a volume below 1 counting as 1) of a record whose typical
+// price rose (fell) from the record before. Made only when every price is one block of the library's
+// own fields, where no read can fail; otherwise empty, and the walk reads row by row.
+struct FlowSums {
+    kernels::ScratchValues positive;
+    kernels::ScratchValues negative;
 };
 
-constexpr TrendStep kTrendSteps[] = {
-    {VolumeTrend::PriceVolumeTrend, 0, priceVolumeTrendStep},
-    {VolumeTrend::PositiveVolumeIndex, 1, positiveVolumeStep},
-    {VolumeTrend::NegativeVolumeIndex, 1, negativeVolumeStep},
-    {VolumeTrend::OnBalanceVolume, 0, onBalanceVolumeStep},
-};
-
-const TrendStep& trendStep(VolumeTrend kind) {
-    return *std::find_if(std::begin(kTrendSteps), std::end(kTrendSteps),
-                         [kind](const TrendStep& step) { return step.kind == kind; });
+template <typename TypicalPrice>
+std::optional<FlowSums> moneyFlowSums(const PriceColumn& high, const PriceColumn& low,
+                                      const PriceColumn& close, const PriceColumn& volume, int n, int periods,
+                                      TypicalPrice typicalPrice) {
+    const std::span<const double> h = high.block(1, n), l = low.block(1, n), c = close.block(1, n),
+                                  v = volume.block(1, n);
+    if (h.empty() || l.empty() || c.empty() || v.empty() || n < 2)
+        return std::nullopt;
+    kernels::ScratchValues rising(static_cast<std::size_t>(n - 1));
+    kernels::ScratchValues falling(rising.size());
+    double before = typicalPrice(h[0], l[0], c[0]);
+    for (std::size_t i = 1; i < h.size(); ++i) {
+        const double price = typicalPrice(h[i], l[i], c[i]);
+        const double flow = price * std::max(v[i], 1.0);
+        rising[i - 1] = price > before ? flow : 0.0;
+        falling[i - 1] = price < before ? flow : 0.0;
+        before = price;
+    }
+    return FlowSums{kernels::oldestFirstSums(rising, periods), kernels::oldestFirstSums(falling, periods)};
 }
 
 // The money flow index of the two flow sums: 0 (left unwritten) without a positive flow, 100 without a
@@ -123,7 +137,19 @@ com::ComPtr<_RecordSet> moneyFlowIndex(_Database* data, _RecordSet* ohlcv, int p
     const PriceColumn low(ohlcv, u"Low");
     const PriceColumn close(ohlcv, u"Close");
     const PriceColumn volume(ohlcv, u"Volume");
-    RowMemo typical(n, [&](int p) { return (low.at(p) + close.at(p) + high.at(p)) / 3; });
+    const auto typicalPrice = [](double h, double l, double c) { return (l + c + h) / 3; };
+    if (const std::optional<FlowSums> flows =
+            moneyFlowSums(high, low, close, volume, n, periods, typicalPrice)) {
+        walkRecords(cursor, periods + 1, n, [&](int q) {
+            const std::size_t o = static_cast<std::size_t>(q - periods - 1);
+            double value = 0;
+            if (moneyFlowValue(flows->positive[o], flows->negative[o], value))
+                out.set(q, value);
+        });
+        cursor.moveFirst();
+        return newRecordSet({result.get()});
+    }
+    RowMemo typical(n, [&](int p) { return typicalPrice(high.at(p), low.at(p), close.at(p)); });
     RowMemo volumeUsed(n, [&](int p) { return std::max(volume.at(p), 1.0); });
     walkRecords(cursor, periods + 1, n, [&](int q) {
         double positive = 0;
@@ -176,22 +202,45 @@ com::ComPtr<_RecordSet> tradeVolumeIndex(_Database* data, _Field* source, _Field
     return newRecordSet({result.get()});
 }
 
-com::ComPtr<_RecordSet> volumeTrend(VolumeTrend kind, _Database* data, _Field* source, _Field* volume,
-                                    const com::Bstr& name) {
-    const TrendStep& step = trendStep(kind);
+namespace {
+
+// The step is a template argument, chosen once per call, so the record loop computes it in line; the
+// value before each record is carried from the step before rather than read back from the field.
+template <TrendStepFunction Next>
+com::ComPtr<_RecordSet> volumeTrendBy(double start, _Database* data, _Field* source, _Field* volume,
+                                      const com::Bstr& name) {
     Cursor cursor(data);
     const Series prices(source);
     const Series volumes(volume);
     const int n = cursor.recordCount();
     const com::ComPtr<_Field> result = newField(n, name);
     const Series out(result.get());
-    out.set(1, step.start);
+    out.set(1, start);
+    double before = start;
     walkRecords(cursor, 2, n, [&](int p) {
-        out.set(p,
-                step.next(out.at(p - 1), prices.at(p - 1), prices.at(p), volumes.at(p - 1), volumes.at(p)));
+        before = Next(before, prices.at(p - 1), prices.at(p), volumes.at(p - 1), volumes.at(p));
+        out.set(p, before);
     });
     cursor.moveFirst();
     return newRecordSet({result.get()});
+}
+
+}  // namespace
+
+com::ComPtr<_RecordSet> volumeTrend(VolumeTrend kind, _Database* data, _Field* source, _Field* volume,
+                                    const com::Bstr& name) {
+    // Each trend's step and its value at record 1.
+    switch (kind) {
+        case VolumeTrend::PriceVolumeTrend:
+            return volumeTrendBy<priceVolumeTrendStep>(0, data, source, volume, name);
+        case VolumeTrend::PositiveVolumeIndex:
+            return volumeTrendBy<positiveVolumeStep>(1, data, source, volume, name);
+        case VolumeTrend::NegativeVolumeIndex:
+            return volumeTrendBy<negativeVolumeStep>(1, data, source, volume, name);
+        case VolumeTrend::OnBalanceVolume:
+            break;
+    }
+    return volumeTrendBy<onBalanceVolumeStep>(0, data, source, volume, name);
 }
 
 com::ComPtr<_RecordSet> chaikinMoneyFlow(_Database* data, _RecordSet* ohlcv, int periods,
@@ -205,16 +254,32 @@ com::ComPtr<_RecordSet> chaikinMoneyFlow(_Database* data, _RecordSet* ohlcv, int
     const PriceColumn close(ohlcv, u"Close");
     const PriceColumn volume(ohlcv, u"Volume");
     // Close location value times volume; a record without range or volume adds nothing.
-    RowMemo flowVolume(n, [&](int r) {
-        const double h = high.at(r);
-        const double l = low.at(r);
-        const double c = close.at(r);
-        const double v = volume.at(r);
+    const auto moneyFlowVolume = [](double h, double l, double c, double v) {
         const double location = (c - l) - (h - c);
         if (location == 0 || h - l == 0 || v == 0)
             return 0.0;
         return divide(location, h - l) * v;
-    });
+    };
+    // Rows 2..n, the rows the windows cover when there is at least one, at once when they are blocks of
+    // the library's own fields.
+    const std::span<const double> h = high.block(2, n), l = low.block(2, n), c = close.block(2, n),
+                                  v = volume.block(2, n);
+    if (periods >= 1 && periods + 1 <= n && !h.empty() && !l.empty() && !c.empty() && !v.empty()) {
+        kernels::ScratchValues flows(h.size());
+        for (std::size_t i = 0; i < flows.size(); ++i)
+            flows[i] = moneyFlowVolume(h[i], l[i], c[i], v[i]);
+        const kernels::ScratchValues flowSums = kernels::oldestFirstSums(flows, periods);
+        const kernels::ScratchValues volumeSums = kernels::oldestFirstSums(v, periods);
+        for (int q = periods + 1; q <= n; ++q) {
+            const std::size_t o = static_cast<std::size_t>(q - periods - 1);
+            out.set(q, divide(flowSums[o], volumeSums[o]));
+            yieldAfterRecord(q);
+        }
+        cursor.moveFirst();
+        return newRecordSet({result.get()});
+    }
+    RowMemo flowVolume(
+        n, [&](int r) { return moneyFlowVolume(high.at(r), low.at(r), close.at(r), volume.at(r)); });
     RowMemo volumes(n, [&](int r) { return volume.at(r); });
     for (int q = periods + 1; q <= n; ++q) {
         const double flows = windowSum(q, periods, flowVolume);

@@ -102,6 +102,8 @@ struct FormModel {
     // A resizable window keeps its design size as its first size only; its controls keep their
     // designed places (windows that fill themselves lay out their content in their own resize).
     bool resizable = false;
+    // Escape closes the window as its close box does.
+    bool escapeCloses = false;
     std::vector<ControlModel> controls;
 
     // Index of the control named `controlName`, or nullopt.

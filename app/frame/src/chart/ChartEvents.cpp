@@ -205,6 +205,9 @@ com::LONG ChartTip(korvel::IKvlChart& chart, dravik::IFinancialCharts& extension
         tip = pointDate(chart, point) + QStringLiteral("\r\n") + links.text(kDataAdjustmentRow) +
               QStringLiteral("\r\n") + ChartValueText(ratio) + QStringLiteral(" for 1");
     } else if (series < kPriceSeriesCount) {
+        // A special chart's element keeps the tip the chart made for it ("Sell 2 (185)").
+        if (!PriceSeriesHeld(chart, PriceSeriesOf(extension)))
+            return 0;
         tip = priceTip(chart, extension, point);
     } else {
         return 0;

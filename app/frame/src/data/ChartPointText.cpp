@@ -1,5 +1,6 @@
 #include "frame/data/ChartPointText.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "CheckedCall.h"
@@ -70,6 +71,12 @@ com::SHORT VolumeSeriesOf(dravik::IFinancialCharts& extension) {
     com::SHORT series = 0;
     need(extension.get_VolumeSeries(&series), "VolumeSeries");
     return series;
+}
+
+bool PriceSeriesHeld(korvel::IKvlChart& chart, const std::array<com::SHORT, 4>& prices) {
+    com::LONG seriesCount = 0;
+    need(chart.get_SeriesCount(&seriesCount), "SeriesCount");
+    return std::all_of(prices.begin(), prices.end(), [&](com::SHORT s) { return s >= 0 && s < seriesCount; });
 }
 
 }  // namespace frame

@@ -83,6 +83,10 @@ public:
     // lies beside the file, whose rows the file alone would miss. The destination must not exist; on
     // failure a partly written destination is removed.
     void copyInto(const std::filesystem::path& destination);
+    // Gives the database file a second name, under the same checks as copyInto: the destination then
+    // is the file itself, not a copy, and changes with it. For a stand-in that is moved back over the
+    // database at once. False, with nothing made, where the file system keeps one name per file.
+    bool linkInto(const std::filesystem::path& destination);
 
     // Used by Transaction to name nested save points.
     int enterTransaction();
@@ -92,6 +96,7 @@ private:
     struct Impl;
     explicit Connection(std::unique_ptr<Impl> impl);
     Impl& impl() const;
+    void refuseCopyInto(const std::filesystem::path& destination);
 
     std::unique_ptr<Impl> impl_;
 };

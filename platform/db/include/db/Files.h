@@ -12,8 +12,11 @@ void syncFile(const std::filesystem::path& file);
 // parts are handed to the disk while later ones are still copied, so that the flush at the end
 // waits for little. Raises Error on failure, removing a partly written destination.
 void copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& destination);
+// Gives source the second name destination, which must not exist, and flushes the folder. False,
+// with nothing made, where the file system refuses (one name per file, another device).
+bool linkFile(const std::filesystem::path& source, const std::filesystem::path& destination);
 // Renames source over target atomically and flushes the folder; raises Error on failure, leaving
-// both files as they were.
+// both files as they were. Where both are names of one file, source's name is dropped.
 void replaceFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target);
 
 }  // namespace db

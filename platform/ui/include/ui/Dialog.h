@@ -144,6 +144,11 @@ public:
     // up-down control.
     bool stepUpDown(int id, int steps);
 
+protected:
+    // A dialog placed inside another window (a property page) leaves Escape, Return and Enter to that
+    // window: it has no buttons of its own to end with, and hiding itself would leave an empty frame.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QComboBox* combo(int id) const;
     QListWidget* list(int id) const;

@@ -43,4 +43,11 @@ struct PopupMenu {
     std::vector<int> ownerDrawnIds() const;
 };
 
+// A menu entry's text as a menu laid out in `direction` shows it. A right-to-left menu lays each entry
+// out as a right-to-left paragraph, which scrambles a text without a right-to-left letter ("20 periods
+// Simple M.A." shows as ".periods Simple M.A 20"): such a text is placed between FIRST STRONG ISOLATE
+// (U+2068) and POP DIRECTIONAL ISOLATE (U+2069), so that it reads as written. Other texts, and every
+// text of a left-to-right menu, stay as they are.
+QString menuEntryText(Qt::LayoutDirection direction, const QString& text);
+
 }  // namespace ui

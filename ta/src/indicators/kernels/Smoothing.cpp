@@ -6,7 +6,8 @@ namespace indikon::kernels {
 
 void rollingMean(Cursor& cursor, const Series& source, const Series& out, int first, int window) {
     const int n = cursor.recordCount();
-    walkRecords(cursor, first, n, [&](int i) { out.set(i, divide(windowSum(source, i, window), window)); });
+    const WindowSums sums(source, first, n, window);
+    walkRecords(cursor, first, n, [&](int i) { out.set(i, divide(sums.sumAt(i), window)); });
 }
 
 void simpleAverage(Cursor& cursor, const Series& source, const Series& out, int periods) {
@@ -16,11 +17,17 @@ void simpleAverage(Cursor& cursor, const Series& source, const Series& out, int 
 void exponentialAverage(Cursor& cursor, const Series& source, const Series& out, int periods) {
     const double k = divide(2, periods + 1.0);
     const int n = cursor.recordCount();
+    // The average before each record is carried from the step before instead of read back from `out`
+    // (the same value), so no record waits on a store and load of the one before.
+    bool first = true;
+    double average = 0;
     walkRecords(cursor, periods + 1, n, [&](int i) {
-        double previous = out.at(i - 1);
+        double previous = first ? out.at(i - 1) : average;
+        first = false;
         if (previous == 0)
             previous = source.at(i - 1);
-        out.set(i, (1 - k) * previous + k * source.at(i));
+        average = (1 - k) * previous + k * source.at(i);
+        out.set(i, average);
     });
 }
 
@@ -29,8 +36,8 @@ void weightedAverage(Cursor& cursor, const Series& source, const Series& out, in
     for (int weight = 1; weight <= periods; ++weight)
         weights += weight;
     const int n = cursor.recordCount();
-    walkRecords(cursor, periods + 1, n,
-                [&](int i) { out.set(i, divide(weightedWindowSum(source, i, periods), weights)); });
+    const WindowSums sums(source, periods + 1, n, periods, WindowSums::Weights::Linear);
+    walkRecords(cursor, periods + 1, n, [&](int i) { out.set(i, divide(sums.sumAt(i), weights)); });
 }
 
 void triangularAverage(Cursor& cursor, const Series& source, const Series& work, const Series& out,
@@ -43,13 +50,7 @@ void triangularAverage(Cursor& cursor, const Series& source, const Series& work,
 }
 
 void wilderSmoothing(const Series& source, const Series& out, int periods, int count) {
-    double previous = 0;
-    for (int i = 2; i <= count; ++i) {
-        // A zero period fails at the first record computed, not before.
-        previous = previous + (source.at(i) - previous) * divide(1, periods);
-        out.set(i, previous);
-        yieldAfterRecord(i);
-    }
+    wilderSmoothings<1>({&source}, {&out}, periods, count);
 }
 
 }  // namespace indikon::kernels

@@ -7,6 +7,9 @@
 // zero period fail with the language's Division by zero.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "core/Indicator.h"
 
 namespace indikon::kernels {
@@ -34,5 +37,22 @@ void triangularAverage(Cursor& cursor, const Series& source, const Series& work,
 // Wilder's smoothing over records 1..count by position, without a cursor: out(1) = 0 and
 // out(i) = out(i - 1) + (source(i) - out(i - 1)) / periods. Yields every kRecordsPerYield records.
 void wilderSmoothing(const Series& source, const Series& out, int periods, int count);
+
+// wilderSmoothing of sources[s] into outs[s] for every s, record by record: the smoothings do not
+// wait on each other, so they proceed side by side, each value the same as alone.
+template <std::size_t N>
+void wilderSmoothings(const std::array<const Series*, N>& sources, const std::array<const Series*, N>& outs,
+                      int periods, int count) {
+    std::array<double, N> previous{};
+    // A zero period fails at the first record computed, not before.
+    const double factor = count >= 2 ? divide(1, periods) : 0;
+    for (int i = 2; i <= count; ++i) {
+        for (std::size_t s = 0; s < N; ++s) {
+            previous[s] = previous[s] + (sources[s]->at(i) - previous[s]) * factor;
+            outs[s]->set(i, previous[s]);
+        }
+        yieldAfterRecord(i);
+    }
+}
 
 }  // namespace indikon::kernels

@@ -1,5 +1,6 @@
 #include "indicators/kernels/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -47,6 +48,161 @@ double windowSum(const Series& source, int newest, int count) {
     for (int position = newest; position > newest - count; --position)
         sum += source.at(position);
     return sum;
+}
+
+std::vector<ScratchValues> nestedNewestFirstSums(std::span<const double> values,
+                                                 std::span<const int> counts) {
+    const int longest = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+    const std::size_t windows =
+        longest > 0 && values.size() >= static_cast<std::size_t>(longest) ? values.size() - longest + 1 : 0;
+    std::vector<ScratchValues> sums;
+    for (std::size_t j = 0; j < counts.size(); ++j)
+        sums.emplace_back(windows);
+    if (windows == 0)
+        return sums;
+    // The lengths at which sums are taken, shortest first.
+    std::vector<int> stops(counts.begin(), counts.end());
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    const double* newest = values.data() + (longest - 1);
+    std::size_t o = 0;
+    for (; o + 8 <= windows; o += 8) {
+        ValuePair a = {0, 0}, b = {0, 0}, c = {0, 0}, d = {0, 0};
+        int k = 0;
+        for (const int stop : stops) {
+            for (; k < stop; ++k) {
+                const double* at = newest + o - k;
+                a += loadPair(at);
+                b += loadPair(at + 2);
+                c += loadPair(at + 4);
+                d += loadPair(at + 6);
+            }
+            for (std::size_t j = 0; j < counts.size(); ++j) {
+                if (counts[j] != stop)
+                    continue;
+                std::memcpy(&sums[j][o], &a, sizeof a);
+                std::memcpy(&sums[j][o + 2], &b, sizeof b);
+                std::memcpy(&sums[j][o + 4], &c, sizeof c);
+                std::memcpy(&sums[j][o + 6], &d, sizeof d);
+            }
+        }
+    }
+    for (; o < windows; ++o) {
+        double sum = 0;
+        int k = 0;
+        for (const int stop : stops) {
+            for (; k < stop; ++k)
+                sum += *(newest + o - k);
+            for (std::size_t j = 0; j < counts.size(); ++j) {
+                if (counts[j] == stop)
+                    sums[j][o] = sum;
+            }
+        }
+    }
+    return sums;
+}
+
+WindowSums::WindowSums(const Series& source, int first, int last, int count, Weights weights)
+    : source_(source), first_(first), count_(count), weights_(weights) {
+    if (count <= 0 || last < first)
+        return;
+    const std::span<const double> block = source.block(first - count + 1, last);
+    if (block.empty())
+        return;
+    // Newest first: the window starting at block[o] adds block[o + count - 1] down to block[o], the
+    // k-th of them weighing count - k when weighted.
+    const double* values = block.data();
+    const auto newest = [values, count](std::size_t o, int k) { return values + o + count - 1 - k; };
+    if (weights == Weights::Equal) {
+        sums_ = interleavedWindowSums(
+            block.size(), count, [&](std::size_t o, int k) { return loadPair(newest(o, k)); },
+            [&](std::size_t o, int k) { return *newest(o, k); });
+    } else {
+        sums_ = interleavedWindowSums(
+            block.size(), count,
+            [&](std::size_t o, int k) {
+                const double weight = count - k;
+                return ValuePair{weight, weight} * loadPair(newest(o, k));
+            },
+            [&](std::size_t o, int k) { return (count - k) * *newest(o, k); });
+    }
+}
+
+double WindowSums::sumAt(int newest) const {
+    if (sums_.empty()) {
+        return weights_ == Weights::Equal ? windowSum(source_, newest, count_)
+                                          : weightedWindowSum(source_, newest, count_);
+    }
+    return sums_[static_cast<std::size_t>(newest - first_)];
+}
+
+SquaredDeviations::SquaredDeviations(const Series& source, const Series& means, int first, int last,
+                                     int count)
+    : source_(source), first_(first), count_(count) {
+    if (count <= 0 || last < first)
+        return;
+    const std::span<const double> block = source.block(first - count + 1, last);
+    const std::span<const double> centres = means.block(first, last);
+    if (block.empty() || centres.empty())
+        return;
+    const double* values = block.data();
+    const double* mean = centres.data();
+    const auto newest = [values, count](std::size_t o, int k) { return values + o + count - 1 - k; };
+    sums_ = interleavedWindowSums(
+        block.size(), count,
+        [&](std::size_t o, int k) {
+            const ValuePair deviation = loadPair(newest(o, k)) - loadPair(mean + o);
+            return deviation * deviation;
+        },
+        [&](std::size_t o, int k) {
+            const double deviation = *newest(o, k) - mean[o];
+            return deviation * deviation;
+        });
+}
+
+double SquaredDeviations::at(int newest, double mean) const {
+    if (sums_.empty())
+        return squaredDeviations(source_, newest, count_, mean);
+    return sums_[static_cast<std::size_t>(newest - first_)];
+}
+
+WindowExtremes::WindowExtremes(const Series& source, int first, int last, int count, Kind kind)
+    : source_(source), first_(first), count_(count), kind_(kind) {
+    if (count <= 0 || last < first)
+        return;
+    const std::span<const double> block = source.block(first - count + 1, last);
+    if (block.empty())
+        return;
+    // From the newest value of each window back, a value replaces the one held only when strictly
+    // greater (less): lane by lane, the same choices as windowExtreme.
+    const double* values = block.data();
+    const auto newest = [values, count](std::size_t o, int k) { return values + o + count - 1 - k; };
+    const auto pairStart = [&](std::size_t o) { return loadPair(newest(o, 0)); };
+    const auto start = [&](std::size_t o) { return *newest(o, 0); };
+    if (kind == Kind::Highest) {
+        extremes_ = interleavedWindowFold(
+            block.size(), count, 1, pairStart, start,
+            [&](ValuePair held, std::size_t o, int k) {
+                const ValuePair value = loadPair(newest(o, k));
+                return value > held ? value : held;
+            },
+            [&](double held, std::size_t o, int k) { return *newest(o, k) > held ? *newest(o, k) : held; });
+    } else {
+        extremes_ = interleavedWindowFold(
+            block.size(), count, 1, pairStart, start,
+            [&](ValuePair held, std::size_t o, int k) {
+                const ValuePair value = loadPair(newest(o, k));
+                return value < held ? value : held;
+            },
+            [&](double held, std::size_t o, int k) { return *newest(o, k) < held ? *newest(o, k) : held; });
+    }
+}
+
+double WindowExtremes::at(int newest) const {
+    if (extremes_.empty())
+        return kind_ == Kind::Highest ? windowHighest(source_, newest, count_)
+                                      : windowLowest(source_, newest, count_);
+    return extremes_[static_cast<std::size_t>(newest - first_)];
 }
 
 double weightedWindowSum(const Series& source, int newest, int count) {
@@ -136,16 +292,6 @@ double trueRange(double high, double low, double previousClose) {
         range = high - previousClose;
     if (previousClose - low > range)
         range = previousClose - low;
-    return range;
-}
-
-double absoluteTrueRange(double high, double low, double previousClose) {
-    double range = 0;
-    for (const double candidate :
-         {high - low, std::abs(high - previousClose), std::abs(previousClose - low)}) {
-        if (candidate > range)
-            range = candidate;
-    }
     return range;
 }
 

@@ -33,5 +33,8 @@ double PointValueOf(korvel::IKvlChart& chart, com::SHORT series, com::LONG point
 // The series that the financial extension names for open, high, low and close, in this order.
 std::array<com::SHORT, 4> PriceSeriesOf(dravik::IFinancialCharts& extension);
 com::SHORT VolumeSeriesOf(dravik::IFinancialCharts& extension);
+// Whether the chart holds all four price series. A special chart holds its figure in their place:
+// its values are no prices, and the series the extension names may be beyond the chart's.
+bool PriceSeriesHeld(korvel::IKvlChart& chart, const std::array<com::SHORT, 4>& prices);
 
 }  // namespace frame

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BenchProgram.h"
 #include "appchart/fill/FillPeriod.h"
 #include "appdata/Globals.h"
 #include "appdata/Schema.h"
@@ -51,23 +52,6 @@ constexpr const char* kTickers[] = {"AMLB", "NORB"};
 constexpr std::int32_t kCompanies[] = {102, 101};
 constexpr int kDefaultSwitches = 20;
 
-bool registerServer(const char* path) {
-    void* library = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    const auto registerIt =
-        library ? reinterpret_cast<com::DllRegisterServerFunction>(::dlsym(library, "DllRegisterServer"))
-                : nullptr;
-    return registerIt && registerIt() == com::S_OK;
-}
-
-void answerLanguageQuestion() {
-    frame::Form* window = frame::Form::findOpen(QStringLiteral("frmLanguage"));
-    if (window == nullptr || !window->isVisible())
-        return;
-    static_cast<QComboBox*>(window->controlWidget(QStringLiteral("cmbLanguage")))
-        ->setCurrentIndex(frame::frmLanguage::kEnglish);
-    static_cast<QPushButton*>(window->controlWidget(QStringLiteral("cmdOK")))->click();
-}
-
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -84,7 +68,7 @@ public:
     bool start() {
         QTimer answer;
         answer.setInterval(10);
-        QObject::connect(&answer, &QTimer::timeout, [] { answerLanguageQuestion(); });
+        QObject::connect(&answer, &QTimer::timeout, [] { bench::answerLanguageQuestion(); });
         answer.start();
         const bool started = m_program.start(m_guard) == tarnwick::StartResult::Started && m_program.frame();
         answer.stop();
@@ -224,7 +208,8 @@ int main(int argc, char** argv) {
     ::setenv("TARNWICK_HOME", (folder / "home").c_str(), 1);
     ::setenv("TARNWICK_CLASS_REGISTRY", (folder / "classes.reg").c_str(), 1);
     store::SettingsStore::setFolder(QString::fromStdString((folder / "config").string()));
-    if (!seeded || !registerServer(DRAVIK_SERVER_PATH) || !registerServer(INDIKON_SERVER_PATH)) {
+    if (!seeded || !bench::registerServer(DRAVIK_SERVER_PATH) ||
+        !bench::registerServer(INDIKON_SERVER_PATH)) {
         std::fprintf(stderr, "cannot make the market database or register the servers\n");
         return 1;
     }

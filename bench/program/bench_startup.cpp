@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BenchProgram.h"
 #include "appdata/Globals.h"
 #include "com/InprocServer.h"
 #include "frame/AssembledProgram.h"
@@ -43,23 +44,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDefaultStarts = 5;
 constexpr std::string_view kChildOption = "--child=";
 constexpr std::string_view kChildLine = "start: ";
-
-bool registerServer(const char* path) {
-    void* library = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    const auto registerIt =
-        library ? reinterpret_cast<com::DllRegisterServerFunction>(::dlsym(library, "DllRegisterServer"))
-                : nullptr;
-    return registerIt && registerIt() == com::S_OK;
-}
-
-void answerLanguageQuestion() {
-    frame::Form* window = frame::Form::findOpen(QStringLiteral("frmLanguage"));
-    if (window == nullptr || !window->isVisible())
-        return;
-    static_cast<QComboBox*>(window->controlWidget(QStringLiteral("cmbLanguage")))
-        ->setCurrentIndex(frame::frmLanguage::kEnglish);
-    static_cast<QPushButton*>(window->controlWidget(QStringLiteral("cmdOK")))->click();
-}
 
 // The peak resident memory of this process in kB.
 long peakMemoryKb() {
@@ -88,7 +72,7 @@ int startOnce(const std::filesystem::path& folder, int argc, char** argv) {
         tarnwick::SingleInstanceGuard guard;
         QTimer answer;
         answer.setInterval(10);
-        QObject::connect(&answer, &QTimer::timeout, [] { answerLanguageQuestion(); });
+        QObject::connect(&answer, &QTimer::timeout, [] { bench::answerLanguageQuestion(); });
         answer.start();
         const Clock::time_point start = Clock::now();
         if (program.start(guard) != tarnwick::StartResult::Started || !program.frame()) {
@@ -206,7 +190,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = ::mkdtemp(pattern.data());
     ::setenv("TARNWICK_CLASS_REGISTRY", (folder / "classes.reg").c_str(), 1);
     int status = 0;
-    if (!registerServer(DRAVIK_SERVER_PATH) || !registerServer(INDIKON_SERVER_PATH) ||
+    if (!bench::registerServer(DRAVIK_SERVER_PATH) || !bench::registerServer(INDIKON_SERVER_PATH) ||
         !makeSeed(folder / "sample", {}) || (!database.empty() && !makeSeed(folder / "market", database))) {
         std::fprintf(stderr, "cannot make the market databases or register the servers\n");
         status = 1;
