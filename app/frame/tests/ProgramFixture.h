@@ -24,6 +24,7 @@
 #include "frame/Form.h"
 #include "frame/FrameGlobals.h"
 #include "frame/LanguageTable.h"
+#include "frame/ProgramLanguage.h"
 #include "store/SettingsStore.h"
 #include "testsupport/TempFolder.h"
 #include "ui/ScriptedModalServices.h"
@@ -62,6 +63,9 @@ protected:
             ::unsetenv("TARNWICK_HOME");
         gArabic = false;
         gClosing = false;
+        // A start in Arabic turned the whole application right to left and loaded Qt's Arabic texts;
+        // the next test starts in English.
+        frame::ApplyProgramLanguage();
     }
 
     static std::optional<QString> setting(const char* key) {
