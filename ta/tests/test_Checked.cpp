@@ -64,23 +64,8 @@ TEST(YieldGate, RunsTheHookAtMostOncePerInterval) {
     EXPECT_EQ(runs, 1) << "a removed hook is not called";
 }
 
-TEST(YieldGate, ALongIndicatorLetsTheProgramRun) {
-    std::vector<double> closes;
-    for (int i = 0; i < 5000; ++i)
-        closes.push_back(100 + i % 7);
-    const com::ComPtr<_Database> database = makeDatabase(closes);
-    int runs = 0;
-    const YieldHook previous = setYieldHook([&] { ++runs; });
-    com::ComPtr<_RecordSet> result;
-    com::Bstr alias;
-    const com::HRESULT status = com::makeComObject<MovingAverage>()->SimpleMovingAverage(
-        database.get(), fieldOf(database.get(), u"Close").get(), 14, &alias, result.put());
-    setYieldHook(previous);
-    EXPECT_EQ(status, com::S_OK);
-    EXPECT_GE(runs, 1);
-}
-
-TEST(YieldGate, AWalkYieldsWithTheCursorOnTheRecordItReached) {
+// A long indicator lets the program run now and then, with the cursor on the record it reached.
+TEST(YieldGate, ALongIndicatorYieldsWithTheCursorOnTheRecordItReached) {
     const com::ComPtr<_Database> database = makeDatabase(std::vector<double>(5000, 100.0));
     std::vector<com::SHORT> positions;
     const YieldHook previous = setYieldHook([&] {

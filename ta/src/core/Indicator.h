@@ -139,6 +139,15 @@ inline void yieldAfterRecord(int position) {
         yieldToMessageLoop();
 }
 
+// The first position from `position` on after which a loop yields: the next multiple of
+// kRecordsPerYield.
+inline int nextYieldPosition(int position) {
+    int remainder = position % kRecordsPerYield;
+    if (remainder < 0)
+        remainder += kRecordsPerYield;
+    return remainder == 0 ? position : position + (kRecordsPerYield - remainder);
+}
+
 // Visits positions first..last in order, yielding after every kRecordsPerYield-th position as
 // yieldAfterRecord does. The visits between two yields run as one loop without a call in it, so the
 // visit's running values stay in registers rather than being stored and reloaded around a call on
@@ -147,10 +156,7 @@ template <typename Visit>
 void eachPosition(int first, int last, Visit&& visit) {
     int position = first;
     while (position <= last) {
-        int remainder = position % kRecordsPerYield;
-        if (remainder < 0)
-            remainder += kRecordsPerYield;
-        const int yieldAt = remainder == 0 ? position : position + (kRecordsPerYield - remainder);
+        const int yieldAt = nextYieldPosition(position);
         const int chunkLast = yieldAt < last ? yieldAt : last;
         for (; position <= chunkLast; ++position)
             visit(position);
@@ -174,10 +180,7 @@ void walkRecords(Cursor& cursor, int first, int last, Visit&& visit) {
     const bool placed = own && last <= own->heldRecords();
     int position = first;
     while (position <= last) {
-        int remainder = position % kRecordsPerYield;
-        if (remainder < 0)
-            remainder += kRecordsPerYield;
-        const int yieldAt = remainder == 0 ? position : position + (kRecordsPerYield - remainder);
+        const int yieldAt = nextYieldPosition(position);
         const int chunkLast = yieldAt < last ? yieldAt : last;
         if (placed) {
             for (; position < chunkLast; ++position)

@@ -16,6 +16,19 @@ std::span<const double> windowBlock(const Series& source, int newest, int count)
     return count > 0 ? source.block(newest - count + 1, newest) : std::span<const double>();
 }
 
+// The values of every window whose newest position lies in first..last, as one block; empty as
+// windowBlock is, or when there is no such window.
+std::span<const double> windowsBlock(const Series& source, int first, int last, int count) {
+    return count > 0 && first <= last ? source.block(first - count + 1, last) : std::span<const double>();
+}
+
+// In a block of windows, the k-th value back from the newest of the window that starts at offset o.
+struct NewestBack {
+    const double* values;
+    int count;
+    const double* operator()(std::size_t o, int k) const { return values + o + count - 1 - k; }
+};
+
 // Scans the window from the newest value back and keeps a value that `better` prefers.
 template <typename Better>
 double windowExtreme(const Series& source, int newest, int count, Better better) {
@@ -104,15 +117,13 @@ std::vector<ScratchValues> nestedNewestFirstSums(std::span<const double> values,
 
 WindowSums::WindowSums(const Series& source, int first, int last, int count, Weights weights)
     : source_(source), first_(first), count_(count), weights_(weights) {
-    if (count <= 0 || last < first)
-        return;
-    const std::span<const double> block = source.block(first - count + 1, last);
+    const std::span<const double> block = windowsBlock(source, first, last, count);
     if (block.empty())
         return;
     // Newest first: the window starting at block[o] adds block[o + count - 1] down to block[o], the
     // k-th of them weighing count - k when weighted.
     const double* values = block.data();
-    const auto newest = [values, count](std::size_t o, int k) { return values + o + count - 1 - k; };
+    const NewestBack newest{values, count};
     if (weights == Weights::Equal) {
         sums_ = interleavedWindowSums(
             block.size(), count, [&](std::size_t o, int k) { return loadPair(newest(o, k)); },
@@ -139,15 +150,13 @@ double WindowSums::sumAt(int newest) const {
 SquaredDeviations::SquaredDeviations(const Series& source, const Series& means, int first, int last,
                                      int count)
     : source_(source), first_(first), count_(count) {
-    if (count <= 0 || last < first)
-        return;
-    const std::span<const double> block = source.block(first - count + 1, last);
+    const std::span<const double> block = windowsBlock(source, first, last, count);
     const std::span<const double> centres = means.block(first, last);
     if (block.empty() || centres.empty())
         return;
     const double* values = block.data();
     const double* mean = centres.data();
-    const auto newest = [values, count](std::size_t o, int k) { return values + o + count - 1 - k; };
+    const NewestBack newest{values, count};
     sums_ = interleavedWindowSums(
         block.size(), count,
         [&](std::size_t o, int k) {
@@ -168,15 +177,13 @@ double SquaredDeviations::at(int newest, double mean) const {
 
 WindowExtremes::WindowExtremes(const Series& source, int first, int last, int count, Kind kind)
     : source_(source), first_(first), count_(count), kind_(kind) {
-    if (count <= 0 || last < first)
-        return;
-    const std::span<const double> block = source.block(first - count + 1, last);
+    const std::span<const double> block = windowsBlock(source, first, last, count);
     if (block.empty())
         return;
     // From the newest value of each window back, a value replaces the one held only when strictly
     // greater (less): lane by lane, the same choices as windowExtreme.
     const double* values = block.data();
-    const auto newest = [values, count](std::size_t o, int k) { return values + o + count - 1 - k; };
+    const NewestBack newest{values, count};
     const auto pairStart = [&](std::size_t o) { return loadPair(newest(o, 0)); };
     const auto start = [&](std::size_t o) { return *newest(o, 0); };
     if (kind == Kind::Highest) {
