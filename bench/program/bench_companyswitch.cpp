@@ -1,14 +1,16 @@
 // A company switch as the user makes it in the assembled program (a ticker typed into the chart
 // settings window and Enter), timed until the chart is painted, beside a bare SELECT of the rows the
-// chart shows and one repaint of the chart. The chart is the first start's: "1 Year", daily. The
-// program runs on the sample market, made by the installer's tool, with both in-process servers
-// registered in a class registry of its own.
+// chart shows and one repaint of the chart. The chart is the first start's ("1 Year", daily) unless
+// --period and --interval choose another in the chart settings window, by the names it lists ("All",
+// "10 Years", ...; "Daily", "Weekly", "Monthly"). The program runs on the sample market, made by the
+// installer's tool, with both in-process servers registered in a class registry of its own.
 //
 // With --database it runs on a copy of that market database instead (one that holds the sample's
-// companies, such as a larger market of tarnwick-samplegen), after a run on the sample in a process
-// of its own, and ends with the ratio of the two switches.
+// companies, such as a larger market of tarnwick-samplegen), after a run on the sample with the same
+// chart in a process of its own, and ends with the ratio of the two switches.
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_companyswitch [--switches=N] [--database=FILE]
+//       [--period=NAME] [--interval=NAME]
 #include <dlfcn.h>
 
 #include <QApplication>
@@ -108,14 +110,32 @@ public:
         return millisecondsSince(start);
     }
 
-    korvel::KvlChart& chart() { return chartWindow().Korvel1()->chart(); }
-    std::pair<int, int> periodAndInterval() {
-        return {chartWindow().chartChoices().period, chartWindow().chartChoices().interval};
+    // Picks the entry of that name in a list of the chart settings window as the user does, and waits
+    // for the chart; an empty name keeps the list as it is. False when the list has no such entry.
+    bool choose(const char* list, const std::string& name) {
+        QComboBox* box = comboBox(list);
+        if (name.empty())
+            return true;
+        const int index = box->findText(QString::fromStdString(name));
+        if (index < 0)
+            return false;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        settle();
+        return true;
     }
+    // The entry a list of the chart settings window shows.
+    std::string chosen(const char* list) { return comboBox(list)->currentText().toStdString(); }
+
+    korvel::KvlChart& chart() { return chartWindow().Korvel1()->chart(); }
     double sink() const { return m_sink; }
 
 private:
     frame::frmMain& chartWindow() { return m_program.frame()->chartWindow(); }
+    QComboBox* comboBox(const char* name) {
+        frame::Form* settings = m_program.frame()->toolWindow(QStringLiteral("frmChartSettings"));
+        return static_cast<QComboBox*>(settings->controlWidget(QString::fromLatin1(name)));
+    }
     // Runs the event loop until nothing is left to do and the chart holds no unpainted change.
     void settle() {
         for (int pass = 0; pass < 3 || chart().invalidRect(); ++pass) {
@@ -133,6 +153,8 @@ private:
 struct Options {
     int switches = kDefaultSwitches;
     std::filesystem::path database;  // empty: the sample
+    std::string period;              // empty: the first start's
+    std::string interval;            // empty: the first start's
 };
 
 Options optionsOf(int argc, char** argv) {
@@ -143,6 +165,10 @@ Options optionsOf(int argc, char** argv) {
             options.switches = std::max(1, std::atoi(argv[i] + 11));
         else if (arg.starts_with("--database="))
             options.database = std::string(arg.substr(11));
+        else if (arg.starts_with("--period="))
+            options.period = std::string(arg.substr(9));
+        else if (arg.starts_with("--interval="))
+            options.interval = std::string(arg.substr(11));
     }
     return options;
 }
@@ -162,10 +188,11 @@ std::int64_t dailyRows(const std::filesystem::path& file) {
 
 // Runs this benchmark on the sample in a process of its own, passing its lines through, and returns
 // its median switch.
-std::optional<double> sampleSwitch(int switches) {
+std::optional<double> sampleSwitch(const Options& options) {
     // Read here: in the shell that runs the command, /proc/self/exe would be the shell.
     const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
-                                "' --switches=" + std::to_string(switches);
+                                "' --switches=" + std::to_string(options.switches) +
+                                " '--period=" + options.period + "' '--interval=" + options.interval + "'";
     FILE* child = ::popen(command.c_str(), "r");
     if (child == nullptr)
         return std::nullopt;
@@ -189,7 +216,7 @@ int main(int argc, char** argv) {
     const int switches = options.switches;
     std::optional<double> sample;
     if (!options.database.empty()) {
-        sample = sampleSwitch(switches);
+        sample = sampleSwitch(options);
         if (!sample) {
             std::fprintf(stderr, "the run on the sample failed\n");
             return 1;
@@ -222,10 +249,14 @@ int main(int argc, char** argv) {
         if (!bench.start()) {
             std::fprintf(stderr, "the program did not start\n");
             status = 1;
+        } else if (!bench.choose("cmbPeriod", options.period) ||
+                   !bench.choose("cmbInterval", options.interval)) {
+            std::fprintf(stderr, "the chart settings list no period \"%s\" or no interval \"%s\"\n",
+                         options.period.c_str(), options.interval.c_str());
+            status = 1;
         } else {
-            const auto [period, interval] = bench.periodAndInterval();
-            std::printf("chart: period %d%s, interval %d%s\n", period, period == 4 ? " (1 Year)" : "",
-                        interval, interval == 0 ? " (daily)" : "");
+            std::printf("chart: period \"%s\", interval \"%s\"\n", bench.chosen("cmbPeriod").c_str(),
+                        bench.chosen("cmbInterval").c_str());
             std::vector<double> switching, bare;
             for (int i = 0; i < switches; ++i) {
                 const int which = i % 2;
