@@ -12,6 +12,7 @@
 #include <QRegion>
 
 #include "ObjectTable.h"
+#include "ShapeStamp.h"
 
 namespace gdi {
 
@@ -348,12 +349,16 @@ bool PainterDC::paint(Fn&& fn) {
     painter->save();
     if (state().clip)
         painter->setClipRegion(*state().clip);
-    painter->setBackground(toQColor(state().bkColor));
-    painter->setBackgroundMode(state().bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    setBackground(*painter);
     const bool result = fn(*painter);
     painter->restore();
     endPainter(painter);
     return result;
+}
+
+void PainterDC::setBackground(QPainter& painter) const {
+    painter.setBackground(toQColor(state().bkColor));
+    painter.setBackgroundMode(state().bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
 }
 
 bool PainterDC::preparePen(QPainter& painter) const {
@@ -507,42 +512,95 @@ bool PainterDC::drawPoly(std::span<const Point> points, bool closed) {
 }
 
 bool PainterDC::drawShape(Shape shape, const Rect& box, Point start, Point end) {
+    // GDI shapes end one pixel before the right and bottom edges.
+    const QRect d = deviceRect(box.left, box.top, box.right, box.bottom);
+    const QRect r(d.left(), d.top(), std::max(0, d.width() - 1), std::max(0, d.height() - 1));
+    if ((shape == Shape::Rectangle || shape == Shape::Ellipse) && stampShape(shape, r))
+        return true;
     return paint([&](QPainter& p) {
         if (!preparePen(p))
             return true;
         if (shape != Shape::Arc)
             prepareBrush(p);
-        // GDI shapes end one pixel before the right and bottom edges.
-        const QRect d = deviceRect(box.left, box.top, box.right, box.bottom);
-        const QRect r(d.left(), d.top(), std::max(0, d.width() - 1), std::max(0, d.height() - 1));
-        if (shape == Shape::Rectangle) {
-            p.drawRect(r);
-            return true;
-        }
-        if (shape == Shape::Ellipse) {
-            p.drawEllipse(r);
-            return true;
-        }
-        if (shape == Shape::RoundRect) {
-            // `start` holds the corner ellipse's size; its radii cannot exceed half the box.
-            const double rx = std::min(std::abs(start.x) * scaleX(), double(r.width())) / 2;
-            const double ry = std::min(std::abs(start.y) * scaleY(), double(r.height())) / 2;
-            p.drawRoundedRect(r, rx, ry, Qt::AbsoluteSize);
-            return true;
-        }
-        const QPointF centre = QRectF(r).center();
-        const Point s = lpToDp(start), e = lpToDp(end);
-        const double a0 = rayAngle(centre, QPointF(s.x, s.y));
-        double span = rayAngle(centre, QPointF(e.x, e.y)) - a0;
-        while (span <= 0)
-            span += 360.0;  // equal rays give the whole ellipse
-        const int qa = static_cast<int>(std::lround(a0 * 16)), qs = static_cast<int>(std::lround(span * 16));
-        if (shape == Shape::Arc)
-            p.drawArc(r, qa, qs);
-        if (shape == Shape::Pie)
-            p.drawPie(r, qa, qs);
-        if (shape == Shape::Chord)
-            p.drawChord(r, qa, qs);
+        paintShape(p, shape, r, start, end);
+        return true;
+    });
+}
+
+void PainterDC::paintShape(QPainter& p, Shape shape, const QRect& r, Point start, Point end) const {
+    if (shape == Shape::Rectangle) {
+        p.drawRect(r);
+        return;
+    }
+    if (shape == Shape::Ellipse) {
+        p.drawEllipse(r);
+        return;
+    }
+    if (shape == Shape::RoundRect) {
+        // `start` holds the corner ellipse's size; its radii cannot exceed half the box.
+        const double rx = std::min(std::abs(start.x) * scaleX(), double(r.width())) / 2;
+        const double ry = std::min(std::abs(start.y) * scaleY(), double(r.height())) / 2;
+        p.drawRoundedRect(r, rx, ry, Qt::AbsoluteSize);
+        return;
+    }
+    const QPointF centre = QRectF(r).center();
+    const Point s = lpToDp(start), e = lpToDp(end);
+    const double a0 = rayAngle(centre, QPointF(s.x, s.y));
+    double span = rayAngle(centre, QPointF(e.x, e.y)) - a0;
+    while (span <= 0)
+        span += 360.0;  // equal rays give the whole ellipse
+    const int qa = static_cast<int>(std::lround(a0 * 16)), qs = static_cast<int>(std::lround(span * 16));
+    if (shape == Shape::Arc)
+        p.drawArc(r, qa, qs);
+    if (shape == Shape::Pie)
+        p.drawPie(r, qa, qs);
+    if (shape == Shape::Chord)
+        p.drawChord(r, qa, qs);
+}
+
+PainterDC::PainterDC(Kind kind) : DeviceContext(kind) {}
+
+PainterDC::~PainterDC() = default;
+
+bool PainterDC::stampShape(Shape shape, const QRect& box) {
+    const Pixels target = pixels();
+    if (!target.image || target.monochrome || state().rop2 != R2_COPYPEN ||
+        box.width() > detail::ShapeStamp::kLargest || box.height() > detail::ShapeStamp::kLargest ||
+        (state().clip && state().clip->rectCount() > 1))
+        return false;
+    const detail::ShapeStamp::Key key{static_cast<int>(shape), box.width(), box.height(),   state().pen,
+                                      state().brush,           scaleX(),    state().bkMode, state().bkColor};
+    if (!stamp_ || !(stamp_->key() == key)) {
+        // The first shape of its kind is painted; a second one makes the stamp.
+        stamp_ = std::make_unique<detail::ShapeStamp>(key);
+        return false;
+    }
+    if (!stamp_->made())
+        makeStamp(shape);
+    if (!stamp_->usable())
+        return false;
+    const QRect clip = state().clip ? state().clip->boundingRect() : QRect();
+    stamp_->copyTo(*target.image, box.topLeft(), state().clip ? &clip : nullptr);
+    return true;
+}
+
+// Only solid pens and brushes qualify: hatches and dashes are laid out from the device's origin, not
+// the shape's.
+void PainterDC::makeStamp(Shape shape) {
+    const LogPen pen = selectedPen().value_or(LogPen{PS_NULL, 0, 0});
+    const std::optional<LogBrush> brush = getBrush(state().brush);
+    const auto penStyle = static_cast<int>(pen.style & PS_STYLE_MASK);
+    if (!brush || (brush->style != BS_SOLID && brush->style != BS_NULL) ||
+        (penStyle != PS_SOLID && penStyle != PS_NULL))
+        return;
+    // A wide pen reaches half its width beyond the box.
+    const int reach = static_cast<int>(std::ceil(std::abs(pen.width * scaleX()) / 2));
+    stamp_->make(reach, [&](QPainter& painter, const QRect& box) {
+        setBackground(painter);
+        if (!preparePen(painter))
+            return false;
+        prepareBrush(painter);
+        paintShape(painter, shape, box, {}, {});
         return true;
     });
 }

@@ -475,3 +475,111 @@ TEST(MemoryDC, StretchBlockTransfers) {
     EXPECT_TRUE(dest->stretchBlt(0, 0, 4, 4, nullptr, 0, 0, 0, 0, BLACKNESS));
     EXPECT_EQ(dest->getPixel(3, 3), 0u);
 }
+
+namespace {
+
+// How a run of equal shapes is drawn: its shape, box size, pen, brush, clip and mapping.
+struct ShapeRun {
+    const char* name;
+    bool ellipse;
+    int width, height;  // of the box, logical units
+    LogPen pen;
+    LogBrush brush;
+    int clip;          // 0 none, 1 one rectangle, 2 two rectangles
+    bool doubled;      // logical units twice the size of pixels
+    bool transparent;  // background mode (the painter outlines differently in the opaque one)
+};
+
+constexpr COLORREF kUnpainted = 0x030201;  // no pen or brush below uses it
+
+void setUp(DeviceContext& dc, const ShapeRun& run) {
+    dc.setBkMode(run.transparent ? TRANSPARENT : OPAQUE);
+    if (run.doubled) {
+        dc.setMapMode(MM_ANISOTROPIC);
+        dc.setWindowExt(1, 1);
+        dc.setViewportExt(2, 2);
+    }
+    if (run.clip != 0) {
+        const HRGN clip = createRectRgn(20, 10, 90, 60);
+        if (run.clip == 2) {
+            const HRGN second = createRectRgn(100, 0, 115, 80);
+            combineRgn(clip, clip, second, RGN_OR);
+            deleteObject(second);
+        }
+        dc.selectClipRgn(clip);
+        deleteObject(clip);
+    }
+}
+
+void drawShape(DeviceContext& dc, const ShapeRun& run, Point at) {
+    if (run.ellipse)
+        dc.ellipse(at.x, at.y, at.x + run.width, at.y + run.height);
+    else
+        dc.rectangle(at.x, at.y, at.x + run.width, at.y + run.height);
+}
+
+}  // namespace
+
+// Shapes drawn one after another with the same settings (a series' markers) set exactly the pixels
+// that each shape sets when it is the only one drawn on its device: overlapping, cut by the bitmap's
+// edges and by the clip, under a mapping that scales.
+TEST(MemoryDC, RepeatedShapesSetThePixelsOfEachShapeDrawnAlone) {
+    const LogPen thin{PS_SOLID, 1, rgb(200, 0, 0)}, wide{PS_SOLID, 3, rgb(0, 0, 160)}, none{PS_NULL, 0, 0},
+        dotted{PS_DOT, 1, rgb(0, 90, 0)};
+    const LogBrush solid{BS_SOLID, rgb(250, 200, 0), 0}, hollow{BS_NULL, 0, 0},
+        hatched{BS_HATCHED, rgb(90, 0, 90), HS_CROSS};
+    const ShapeRun runs[] = {
+        {"the chart's circles", true, 5, 5, thin, solid, 1, false, false},
+        {"circles without a clip", true, 5, 5, thin, solid, 0, false, false},
+        {"transparent background", true, 5, 5, thin, solid, 1, false, true},
+        {"wide outlines", true, 9, 7, wide, solid, 0, false, false},
+        {"discs", true, 6, 6, none, solid, 0, false, false},
+        {"rings", true, 11, 11, thin, hollow, 1, false, true},
+        {"squares", false, 7, 7, thin, solid, 1, false, false},
+        {"scaled", true, 5, 4, thin, solid, 1, true, false},
+        {"two pixels", true, 2, 2, thin, solid, 0, false, false},
+        {"a clip of two rectangles", true, 5, 5, thin, solid, 2, false, false},
+        {"dotted pen", true, 9, 9, dotted, solid, 0, false, false},
+        {"hatched brush", false, 12, 12, thin, hatched, 0, false, true},
+    };
+    constexpr int kWidth = 120, kHeight = 80, kShapes = 60;
+    for (const ShapeRun& run : runs) {
+        const HPEN pen = createPen(static_cast<int>(run.pen.style), run.pen.width, run.pen.color);
+        const HBRUSH brush = createBrushIndirect(run.brush);
+        std::vector<Point> places;
+        for (int i = 0; i < kShapes; ++i)  // steps of 7 and 5 leave the bitmap on every side
+            places.push_back({(i * 37) % (kWidth + 20) - 10, (i * 23) % (kHeight + 14) - 7});
+        if (run.doubled)
+            for (Point& p : places)
+                p = {p.x / 2, p.y / 2};
+
+        auto drawn = createImageDC(kWidth, kHeight);
+        setUp(*drawn, run);
+        drawn->selectObject(pen);
+        drawn->selectObject(brush);
+        for (const Point& at : places)
+            drawShape(*drawn, run, at);
+
+        QImage expected = createImageDC(kWidth, kHeight)->image();
+        for (const Point& at : places) {
+            auto alone = createImageDC(kWidth, kHeight);
+            const HBRUSH unpainted = createSolidBrush(kUnpainted);
+            alone->fillRect({0, 0, kWidth, kHeight}, unpainted);
+            deleteObject(unpainted);
+            setUp(*alone, run);
+            alone->selectObject(pen);
+            alone->selectObject(brush);
+            drawShape(*alone, run, at);
+            const QImage pixels = alone->image();
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    if (pixels.pixel(x, y) != toQColor(kUnpainted).rgb())
+                        expected.setPixel(x, y, pixels.pixel(x, y));
+        }
+        EXPECT_EQ(drawn->image(), expected) << run.name;
+        EXPECT_NE(drawn->image(), createImageDC(kWidth, kHeight)->image()) << run.name << " drew nothing";
+        drawn.reset();
+        deleteObject(pen);
+        deleteObject(brush);
+    }
+}

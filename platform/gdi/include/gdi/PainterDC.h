@@ -1,15 +1,24 @@
 // The device contexts that paint with QPainter: a memory context over a bitmap and a printer.
 #pragma once
 
+#include <memory>
+
 #include "gdi/DeviceContext.h"
 
 class QPainter;
 
+namespace gdi::detail {
+class ShapeStamp;
+}
+
 namespace gdi {
 
 class PainterDC : public DeviceContext {
+public:
+    ~PainterDC() override;
+
 protected:
-    explicit PainterDC(Kind kind) : DeviceContext(kind) {}
+    explicit PainterDC(Kind kind);
 
     // A painter on the device, set to identity and no clip; endPainter is called after each call.
     virtual QPainter* beginPainter() = 0;
@@ -52,14 +61,24 @@ private:
     // object cannot be destroyed, a pen never changes, and handles are not reused.
     std::optional<LogPen> selectedPen() const;
 
+    // A rectangle or ellipse drawn again with the box size, pen, brush, background and mapping of
+    // the one before it (the markers of a series) is painted once into a stamp and copied from then
+    // on. `box` is the rectangle handed to the painter, in device pixels. True when the shape was
+    // copied; false when it is to be painted.
+    bool stampShape(Shape shape, const QRect& box);
+    void makeStamp(Shape shape);
+    void paintShape(QPainter& painter, Shape shape, const QRect& box, Point start, Point end) const;
+
     template <typename Fn>
     bool paint(Fn&& fn);
+    void setBackground(QPainter& painter) const;
     // False when the ROP2 mode draws nothing.
     bool preparePen(QPainter& painter) const;
     void prepareBrush(QPainter& painter) const;
 
     mutable HPEN lookedUpPen_{};
     mutable std::optional<LogPen> penSettings_;
+    std::unique_ptr<detail::ShapeStamp> stamp_;
 };
 
 // A memory context: draws into the selected bitmap.
