@@ -65,6 +65,12 @@ protected:
     }
 
     frame::frmDataEditor& editor() { return *frame::DataEditorOf(m_frame.get()); }
+    // The data editor is hidden at every start; a hidden one lists a fill when it is shown.
+    void showEditor() {
+        m_frame->TabDock().showForm(frame::kDataEditor);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(editor().isVisible());
+    }
     frame::frmData& values() { return *frame::ChartValuesOf(m_frame.get()); }
 
     std::vector<std::string> column(DataColumn c) {
@@ -121,6 +127,7 @@ TEST_F(DataWindowsTest, EditorListsTheTradingDaysOfEveryFillButNotTheEmptyDaysAf
     // A day without volume has an empty cell.
     EXPECT_EQ(column(DataColumn::Volume),
               (std::vector<std::string>{"100", "100", "100", "100", "100", "200", ""}));
+    showEditor();
     EXPECT_EQ(shownColumn(DataColumn::Close), column(DataColumn::Close));
     EXPECT_TRUE(editor().lsvData()->isColumnHidden(static_cast<int>(DataColumn::SortingDate)));
 
@@ -147,6 +154,7 @@ TEST_F(DataWindowsTest, EditorLeavesOutTheEmptyWeeksAndListsEveryDayWithoutEmpty
 
 TEST_F(DataWindowsTest, HeaderClicksSortByTheDateKeyAndByTheTextOfOtherColumnsFlippingEachTime) {
     loadFrame();
+    showEditor();
     QHeaderView* header = editor().lsvData()->header();
     header->sectionClicked(static_cast<int>(DataColumn::Date));
     // "11/10/2026" comes after "11/9/2026" although its text sorts before it.
@@ -165,8 +173,10 @@ TEST_F(DataWindowsTest, HeaderClicksSortByTheDateKeyAndByTheTextOfOtherColumnsFl
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 
     // A new fill stays sorted.
+    header->sectionClicked(static_cast<int>(DataColumn::Close));
     window().chartCurrentCompany();
-    EXPECT_EQ(shownColumn(DataColumn::Close).front(), "10.5");
+    EXPECT_EQ(shownColumn(DataColumn::Close),
+              (std::vector<std::string>{"9.6", "9.25", "14.5", "13.5", "12.5", "11.5", "10.5"}));
 }
 
 TEST_F(DataWindowsTest, ValuesWindowShowsThePointUnderTheMouse) {
@@ -269,6 +279,7 @@ TEST_F(DataWindowsTest, ArabicWindowsShowDatesInTheirOwnReadingOrder) {
     EXPECT_EQ(frame::test::visualLeftToRight(valuesList->topLevelItem(5)->text(1), Qt::RightToLeft),
               QStringLiteral("11.5"));
 
+    showEditor();
     QTreeWidget* editorList = editor().lsvData();
     ASSERT_EQ(editorList->layoutDirection(), Qt::RightToLeft);
     const int dateColumn = static_cast<int>(DataColumn::Date);

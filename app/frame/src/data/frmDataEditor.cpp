@@ -69,10 +69,15 @@ void frmDataEditor::Form_Load() {
 }
 
 // Errors go to the caller (the chart fill logs them); the rows read before the error are shown.
+// A hidden window lists them when it is shown next.
 void frmDataEditor::FillData(korvel::IKvlChart& chart, std::int32_t trailing) {
     struct ShowOnExit {
         frmDataEditor& window;
-        ~ShowOnExit() { window.showRows(); }
+        ~ShowOnExit() {
+            window.m_listBehind = true;
+            if (window.isVisible())
+                window.showRows();
+        }
     } show{*this};
     const auto extension = chart::FinancialExtensionOf(chart);
     if (!extension)
@@ -81,6 +86,7 @@ void frmDataEditor::FillData(korvel::IKvlChart& chart, std::int32_t trailing) {
 }
 
 void frmDataEditor::showRows() {
+    m_listBehind = false;
     QTreeWidget* list = lsvData();
     list->setUpdatesEnabled(false);
     list->clear();
@@ -114,6 +120,12 @@ void frmDataEditor::lsvData_ColumnClick(int position) {
         m_model.ColumnClick(position);
         showRows();
     });
+}
+
+void frmDataEditor::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    if (m_listBehind)
+        showRows();
 }
 
 void frmDataEditor::resizeEvent(QResizeEvent* event) {

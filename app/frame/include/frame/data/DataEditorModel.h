@@ -5,6 +5,9 @@
 //
 // The points at the chart's end without a close (the empty days the chart carries after the last
 // trading day, whole or grouped into weeks and months) are no trading days and are left out.
+//
+// A fill keeps the points' numbers; their texts are made when the rows are first asked for, so a
+// fill that nobody looks at costs no more than reading the chart.
 
 #include <QString>
 
@@ -22,6 +25,12 @@ inline constexpr int kDataColumnCount = 7;
 
 using DataEditorRow = std::array<QString, kDataColumnCount>;
 
+// One point as the chart holds it: its date and its open, high, low, close and volume.
+struct DataEditorPoint {
+    com::DATE date = 0;
+    std::array<double, 5> values{};
+};
+
 class DataEditorModel {
 public:
     // Lists the chart's points but the last `trailing` ones, which the chart fill found without a
@@ -32,15 +41,19 @@ public:
     // key for the date) and in the other order than before.
     void ColumnClick(int position);
 
-    const std::vector<DataEditorRow>& rows() const { return m_rows; }
+    // The rows of the last fill in the order of the last sort.
+    const std::vector<DataEditorRow>& rows() const;
     bool sorted() const { return m_sorted; }
     DataColumn sortKey() const { return m_sortKey; }
     bool descending() const { return m_descending; }
 
 private:
-    void sortRows();
+    void sortRows() const;
 
-    std::vector<DataEditorRow> m_rows;
+    std::vector<DataEditorPoint> m_points;
+    // Made from m_points when first asked for after a fill.
+    mutable std::vector<DataEditorRow> m_rows;
+    mutable bool m_rowsMade = true;
     bool m_sorted = false;
     DataColumn m_sortKey = DataColumn::Date;
     bool m_descending = true;  // the first click sorts ascending
