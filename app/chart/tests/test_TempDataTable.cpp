@@ -1,6 +1,9 @@
 // The work table step by step over the fixture market (ChartFillFixture.h).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "ChartFillFixture.h"
 #include "appchart/fill/FillPeriod.h"
 #include "appchart/fill/TempDataTable.h"
@@ -31,6 +34,15 @@ TEST_F(TempDataTableTest, RebuildTakesTheCompanysRowsFromTheStart) {
     EXPECT_EQ(text(R"(SELECT MIN("Date") FROM "tempData")"), "2005-03-04");
 }
 
+// The work table stands in for the database's own tempData: a fill writes no row into the database.
+TEST_F(TempDataTableTest, TheRowsStayOutOfTheDatabasesOwnTable) {
+    table.rebuild(kMarket, kCompany, kSector, day(2005, 1, 1));
+    table.addEmptyDays(day(2005, 3, 8));
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "tempData")"), 36);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM main."tempData")"), 0);
+    EXPECT_EQ(table.rowsByDate().size(), 36u);
+}
+
 TEST_F(TempDataTableTest, IndexClosesAndTheirScaling) {
     table.rebuild(kMarket, kCompany, kSector, day(2005, 1, 1));
     EXPECT_EQ(text(R"(SELECT "IndustryIndex" FROM "tempData" WHERE "Date" = '2005-03-02')"), "<NULL>");
@@ -48,6 +60,51 @@ TEST_F(TempDataTableTest, IndexClosesAndTheirScaling) {
     EXPECT_DOUBLE_EQ(*rows[0].industryIndex, 42);
     EXPECT_DOUBLE_EQ(*rows[5].generalIndex, 1050 * 0.042);
     EXPECT_FALSE(rows[35].closingPrice);
+}
+
+// Index closes scaled as they are copied equal, bit for bit, those scaled after the copy, whatever day
+// the scaling starts on (each market below changes the one before).
+TEST_F(TempDataTableTest, IndexClosesScaledAsTheyAreCopiedAreThoseScaledAfter) {
+    const std::pair<const char*, std::function<void()>> markets[] = {
+        {"as made", [] {}},
+        {"no sector close on the first day",
+         [] {
+             exec(R"(DELETE FROM "MARKETDAILY1" WHERE "COMPANYID" = ? AND "DATE" = '2005-03-01')",
+                  {kSectorIndex});
+         }},
+        {"no company close on the first day both are known",
+         [] {
+             exec(
+                 R"(UPDATE "MARKETDAILY1" SET "ClosingPrice" = NULL WHERE "COMPANYID" = ? AND "DATE" = '2005-03-03')",
+                 {kCompany});
+         }},
+        {"a second sector index",
+         [] {
+             addCompany(25, "BN2", "Second Banks Index", kSector, true);
+             addDay(day(2005, 3, 4), 25, 0, 0, 0, 555, 0, 0);
+             exec(
+                 R"(UPDATE "MARKETDAILY1" SET "ClosingPrice" = 7 WHERE "COMPANYID" = ? AND "DATE" = '2005-03-03')",
+                 {kCompany});
+         }},
+        {"a general index of zero",
+         [] {
+             exec(R"(UPDATE "MARKETDAILY1" SET "ClosingPrice" = 0 WHERE "COMPANYID" = ?)", {kGeneralIndex});
+         }},
+        {"no day with both",
+         [] { exec(R"(DELETE FROM "MARKETDAILY1" WHERE "COMPANYID" = ?)", {kGeneralIndex}); }},
+    };
+    const db::Date start = day(2005, 1, 1);
+    for (const auto& [name, change] : markets) {
+        change();
+        table.rebuild(kMarket, kCompany, kSector, start);
+        const IndexScaling after = table.scaleIndexes();
+        const std::vector<TempDataRow> expected = table.rowsByDate();
+        const IndexScaling ahead = table.scalingAhead(kMarket, kCompany, kSector, start);
+        EXPECT_EQ(ahead.sector, after.sector) << name;
+        EXPECT_EQ(ahead.general, after.general) << name;
+        table.rebuild(kMarket, kCompany, kSector, start, ahead);
+        EXPECT_EQ(table.rowsByDate(), expected) << name;
+    }
 }
 
 TEST_F(TempDataTableTest, OfSeveralSectorIndexesTheHighestNumberWinsWhereItHasARow) {
@@ -87,7 +144,11 @@ TEST_F(TempDataTableTest, SplitsAdjustFromTheStartOnly) {
     table.rebuild(kMarket, kCompany, kSector, day(2005, 1, 1));
     // Adjusting from 2 March leaves 1 March as stored.
     table.adjustForSplits(GetSplits(kCompany, day(2005, 3, 2), day(2005, 3, 8)), day(2005, 3, 2));
+    table.addEmptyDays(day(2005, 3, 8));
+    table.scaleIndexes();
     const std::vector<TempDataRow> rows = table.rowsByDate();
+    ASSERT_EQ(rows.size(), 6u + kEmptyDays);
+    EXPECT_EQ(table.rowsAsAdded(), rows) << "a rebuilt table is in date order as it stands";
     EXPECT_EQ(*rows[0].openingPrice, 40);
     EXPECT_EQ(*rows[1].openingPrice, 10.5);
     EXPECT_EQ(*rows[1].totalShares, 800);

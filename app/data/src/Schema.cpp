@@ -105,6 +105,22 @@ std::string quotedList(std::span<const std::string_view> names) {
     return list;
 }
 
+std::string tableSql(std::string_view create, const TableDef& table, std::string_view tableName) {
+    std::string sql = std::string(create) + nameOf(table, tableName) + " (";
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        sql += (i > 0 ? ", " : "") + columnSql(table.columns[i]);
+    }
+    if (!table.key.empty()) {
+        sql += ", PRIMARY KEY (" + quotedList(table.key) + ")";
+    }
+    sql += ")";
+    // A composite key is the table's natural order; no separate row id is needed.
+    if (table.key.size() > 1) {
+        sql += " WITHOUT ROWID";
+    }
+    return sql;
+}
+
 std::vector<std::string> dailyTablesIn(db::Connection& connection) {
     std::vector<std::string> tables;
     for (db::RowSet rows =
@@ -143,19 +159,11 @@ std::string MarketDailyTableName(std::int32_t marketId) {
 }
 
 std::string CreateTableSql(const TableDef& table, std::string_view tableName) {
-    std::string sql = "CREATE TABLE IF NOT EXISTS " + nameOf(table, tableName) + " (";
-    for (std::size_t i = 0; i < table.columns.size(); ++i) {
-        sql += (i > 0 ? ", " : "") + columnSql(table.columns[i]);
-    }
-    if (!table.key.empty()) {
-        sql += ", PRIMARY KEY (" + quotedList(table.key) + ")";
-    }
-    sql += ")";
-    // A composite key is the table's natural order; no separate row id is needed.
-    if (table.key.size() > 1) {
-        sql += " WITHOUT ROWID";
-    }
-    return sql;
+    return tableSql("CREATE TABLE IF NOT EXISTS ", table, tableName);
+}
+
+std::string CreateTemporaryTableSql(const TableDef& table) {
+    return tableSql("CREATE TEMP TABLE IF NOT EXISTS ", table, {});
 }
 
 bool IsMarketDailyTableName(std::string_view name) {

@@ -31,10 +31,13 @@ int AuthorizerScope::answer(int action, const char* a, const char* b, const char
         return SQLITE_DENY;
     }
     // A read that names no column (count(*)) comes without a database name; ATTACH is refused, so
-    // only the main database can be meant.
+    // only the main database or the connection's temporary storage can be meant. A statement cannot
+    // make a table there: a temporary table of an allowed name is the program's own stand-in for the
+    // stored table (a work table), which the statement reaches as it would the stored one.
     const auto tableAllowed = [&] {
-        return a != nullptr && (database == nullptr || std::string_view(database) == "main") &&
-               rules_.allowsTable && rules_.allowsTable(a);
+        const bool ownDatabase = database == nullptr || std::string_view(database) == "main" ||
+                                 std::string_view(database) == "temp";
+        return a != nullptr && ownDatabase && rules_.allowsTable && rules_.allowsTable(a);
     };
     switch (action) {
         case SQLITE_SELECT:

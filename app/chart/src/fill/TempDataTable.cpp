@@ -21,8 +21,13 @@ std::string dailyTable(std::int32_t marketId) {
 }
 
 std::optional<double> optionalReal(const db::RowSet& rows, int column) {
-    if (rows.isNull(column)) {
+    const db::Value& value = rows.value(column);
+    if (value.isNull()) {
         return std::nullopt;
+    }
+    // A REAL column holds doubles; anything else is converted as the row set converts it.
+    if (const auto* real = std::get_if<double>(&value.storage())) {
+        return *real;
     }
     return rows.real(column);
 }
@@ -41,22 +46,55 @@ std::vector<std::int32_t> indexCompanies(db::Connection& connection, std::int32_
     return ids;
 }
 
-// The close of the index on the company row's day. Should a market have several such indexes, the one
-// with the highest number wins on the days it has a row.
-std::string indexCloseSql(std::int32_t marketId, std::size_t indexCount) {
-    if (indexCount == 0) {
-        return "NULL";
+// How one index column of the work table is filled from the company's rows ("company"): the close of
+// the index on the row's day, its parameters in the order of the SQL text.
+struct IndexColumn {
+    std::string select;                // the column's expression
+    std::vector<db::Value> selectIds;  // its parameters
+    std::string join;                  // a join clause, or empty
+    std::vector<db::Value> joinIds;    // its parameters
+};
+
+// One index: its row of the day, joined by the daily table's key. Several (should a market have
+// them): the one with the highest number that has a row that day. None: no close.
+IndexColumn indexColumn(std::int32_t marketId, const std::vector<std::int32_t>& indexes, const char* alias) {
+    IndexColumn column;
+    if (indexes.empty()) {
+        column.select = "NULL";
+    } else if (indexes.size() == 1) {
+        column.select = "\"" + std::string(alias) + "\".\"ClosingPrice\"";
+        column.join = " LEFT JOIN " + dailyTable(marketId) + " AS \"" + alias + "\" ON \"" + alias +
+                      R"("."DATE" = "company"."DATE" AND ")" + alias + R"("."COMPANYID" = ?)";
+        column.joinIds.emplace_back(indexes.front());
+    } else {
+        std::string marks = "?";
+        for (std::size_t i = 1; i < indexes.size(); ++i) {
+            marks += ", ?";
+        }
+        column.select = "(SELECT \"ClosingPrice\" FROM " + dailyTable(marketId) +
+                        R"( WHERE "DATE" = "company"."DATE" AND "COMPANYID" IN ()" + marks +
+                        R"() ORDER BY "COMPANYID" DESC LIMIT 1))";
+        column.selectIds.assign(indexes.begin(), indexes.end());
     }
-    const std::string lookup =
-        "(SELECT \"ClosingPrice\" FROM " + dailyTable(marketId) + R"( WHERE "DATE" = "company"."DATE" AND )";
-    if (indexCount == 1) {
-        return lookup + R"("COMPANYID" = ?))";
+    return column;
+}
+
+// The factors that bring the index closes of the first day both are known (close, sector index,
+// general index) to the company's close. An index that stands at zero cannot be brought to the close;
+// it stays as stored.
+IndexScaling scalingOf(db::RowSet first) {
+    IndexScaling scaling;
+    if (first.eof() || first.isNull(0)) {
+        return scaling;
     }
-    std::string marks = "?";
-    for (std::size_t i = 1; i < indexCount; ++i) {
-        marks += ", ?";
+    const double close = first.real(0);
+    if (const double sector = first.real(1); sector != 0) {
+        scaling.sector = close / sector;
     }
-    return lookup + R"("COMPANYID" IN ()" + marks + R"() ORDER BY "COMPANYID" DESC LIMIT 1))";
+    if (const double general = first.real(2); general != 0) {
+        scaling.general = close / general;
+    }
+    return scaling;
 }
 
 void logSkippedSplit(const clsSplit& split) {
@@ -69,6 +107,14 @@ void logSkippedSplit(const clsSplit& split) {
 
 }  // namespace
 
+db::Connection& TempDataTable::workTable() {
+    if (!made_) {
+        connection_.execute(CreateTemporaryTableSql(MarketTable("tempData")));
+        made_ = true;
+    }
+    return connection_;
+}
+
 std::optional<db::Date> TempDataTable::lastMarketDate(std::int32_t marketId) {
     db::RowSet rows = connection_.query("SELECT MAX(\"DATE\") FROM " + dailyTable(marketId));
     if (rows.eof() || rows.isNull(0)) {
@@ -77,37 +123,77 @@ std::optional<db::Date> TempDataTable::lastMarketDate(std::int32_t marketId) {
     return rows.date(0);
 }
 
-std::int64_t TempDataTable::rebuild(std::int32_t marketId, std::int32_t companyId, std::int32_t categoryId,
-                                    db::Date start) {
-    const std::vector<std::int32_t> sectorIndexes = indexCompanies(connection_, marketId, categoryId);
-    const std::vector<std::int32_t> generalIndexes =
-        indexCompanies(connection_, marketId, kGeneralIndexCategory);
-    std::vector<db::Value> params(sectorIndexes.begin(), sectorIndexes.end());
-    params.insert(params.end(), generalIndexes.begin(), generalIndexes.end());
-    params.emplace_back(companyId);
-    params.emplace_back(start);
+// The company's days from `start` on with the closes of both indexes beside them: the FROM and WHERE
+// clauses that the copy and the look-up of the scaling share, with their parameters.
+struct TempDataTable::CompanyDays {
+    IndexColumn sector;
+    IndexColumn general;
+    std::string from;
+    std::vector<db::Value> fromParams;
+};
 
-    connection_.execute(R"(DELETE FROM "tempData")");
-    // One pass over the company's rows; each index close is looked up by its day and company.
+TempDataTable::CompanyDays TempDataTable::companyDays(std::int32_t marketId, std::int32_t companyId,
+                                                      std::int32_t categoryId, db::Date start) {
+    CompanyDays days{
+        indexColumn(marketId, indexCompanies(connection_, marketId, categoryId), "sector"),
+        indexColumn(marketId, indexCompanies(connection_, marketId, kGeneralIndexCategory), "general"),
+        {},
+        {}};
+    days.from = " FROM " + dailyTable(marketId) + R"( AS "company")" + days.sector.join + days.general.join +
+                R"( WHERE "company"."COMPANYID" = ? AND "company"."DATE" >= ?)";
+    days.fromParams = days.sector.joinIds;
+    days.fromParams.insert(days.fromParams.end(), days.general.joinIds.begin(), days.general.joinIds.end());
+    days.fromParams.emplace_back(companyId);
+    days.fromParams.emplace_back(start);
+    return days;
+}
+
+std::int64_t TempDataTable::rebuild(std::int32_t marketId, std::int32_t companyId, std::int32_t categoryId,
+                                    db::Date start, const IndexScaling& scaling) {
+    const CompanyDays days = companyDays(marketId, companyId, categoryId, start);
+    // A close times 1 is the close itself, bit for bit: unscaled columns take the same statement.
+    std::vector<db::Value> params = days.sector.selectIds;
+    params.emplace_back(scaling.sector.value_or(1.0));
+    params.insert(params.end(), days.general.selectIds.begin(), days.general.selectIds.end());
+    params.emplace_back(scaling.general.value_or(1.0));
+    params.insert(params.end(), days.fromParams.begin(), days.fromParams.end());
+
+    workTable().execute(R"(DELETE FROM "tempData")");
+    // One pass over the company's rows by day; each index close is found by its day and company.
     return connection_.execute(
         R"(INSERT INTO "tempData" ("Date", "CompanyID", "TotalShares", "TotalAmount", "OpeningPrice", "MaxPrice",)"
-        R"( "MinPrice", "ClosingPrice", "IndustryIndex", "GeneralIndex") SELECT "DATE", "COMPANYID", "TotalShares",)"
-        R"( "TotalAmount", "OpeningPrice", "MaxPrice", "MinPrice", "ClosingPrice", )" +
-            indexCloseSql(marketId, sectorIndexes.size()) + ", " +
-            indexCloseSql(marketId, generalIndexes.size()) + " FROM " + dailyTable(marketId) +
-            R"( AS "company" WHERE "COMPANYID" = ? AND "DATE" >= ? ORDER BY "DATE")",
+        R"( "MinPrice", "ClosingPrice", "IndustryIndex", "GeneralIndex") SELECT "company"."DATE",)"
+        R"( "company"."COMPANYID", "company"."TotalShares", "company"."TotalAmount", "company"."OpeningPrice",)"
+        R"( "company"."MaxPrice", "company"."MinPrice", "company"."ClosingPrice", )" +
+            days.sector.select + " * ?, " + days.general.select + " * ?" + days.from +
+            R"( ORDER BY "company"."DATE")",
         params);
 }
 
+IndexScaling TempDataTable::scalingAhead(std::int32_t marketId, std::int32_t companyId,
+                                         std::int32_t categoryId, db::Date start) {
+    const CompanyDays days = companyDays(marketId, companyId, categoryId, start);
+    std::vector<db::Value> params = days.sector.selectIds;
+    params.insert(params.end(), days.general.selectIds.begin(), days.general.selectIds.end());
+    params.insert(params.end(), days.fromParams.begin(), days.fromParams.end());
+    params.insert(params.end(), days.sector.selectIds.begin(), days.sector.selectIds.end());
+    params.insert(params.end(), days.general.selectIds.begin(), days.general.selectIds.end());
+    return scalingOf(connection_.query(R"(SELECT "company"."ClosingPrice", )" + days.sector.select + ", " +
+                                           days.general.select + days.from + " AND " + days.sector.select +
+                                           " IS NOT NULL AND " + days.general.select +
+                                           R"( IS NOT NULL ORDER BY "company"."DATE" LIMIT 1)",
+                                       params));
+}
+
 void TempDataTable::addEmptyDays(db::Date last, int count) {
-    db::Statement insert = connection_.prepare(R"(INSERT INTO "tempData" ("Date") VALUES (?))");
+    db::Statement insert = workTable().prepare(R"(INSERT INTO "tempData" ("Date") VALUES (?))");
     for (int d = 1; d <= count; ++d) {
         insert.execute({db::Date{std::chrono::sys_days{last} + std::chrono::days{d}}});
     }
 }
 
 void TempDataTable::adjustForSplits(const KeyedCollection<clsSplit>& splits, db::Date start) {
-    db::Statement divide = connection_.prepare(
+    db::Statement divide = workTable().prepare(
         R"(UPDATE "tempData" SET "MinPrice" = "MinPrice" / ?, "MaxPrice" = "MaxPrice" / ?,)"
         R"( "OpeningPrice" = "OpeningPrice" / ?, "ClosingPrice" = "ClosingPrice" / ?,)"
         R"( "TotalShares" = "TotalShares" * ? WHERE "Date" < ? AND "Date" >= ?)");
@@ -133,33 +219,32 @@ void TempDataTable::adjustForSplits(const KeyedCollection<clsSplit>& splits, db:
 }
 
 IndexScaling TempDataTable::scaleIndexes() {
-    IndexScaling scaling;
-    db::RowSet first = connection_.query(
+    const IndexScaling scaling = scalingOf(workTable().query(
         R"(SELECT "ClosingPrice", "IndustryIndex", "GeneralIndex" FROM "tempData")"
-        R"( WHERE "IndustryIndex" IS NOT NULL AND "GeneralIndex" IS NOT NULL ORDER BY "Date" LIMIT 1)");
-    if (first.eof() || first.isNull(0)) {
-        return scaling;
+        R"( WHERE "IndustryIndex" IS NOT NULL AND "GeneralIndex" IS NOT NULL ORDER BY "Date" LIMIT 1)"));
+    if (scaling.sector || scaling.general) {
+        connection_.execute(
+            R"(UPDATE "tempData" SET "IndustryIndex" = "IndustryIndex" * ?, "GeneralIndex" = "GeneralIndex" * ?)",
+            {scaling.sector.value_or(1.0), scaling.general.value_or(1.0)});
     }
-    const double close = first.real(0);
-    // An index that stands at zero cannot be brought to the close; it stays as stored.
-    if (const double sector = first.real(1); sector != 0) {
-        scaling.sector = close / sector;
-    }
-    if (const double general = first.real(2); general != 0) {
-        scaling.general = close / general;
-    }
-    first.close();
-    connection_.execute(
-        R"(UPDATE "tempData" SET "IndustryIndex" = "IndustryIndex" * ?, "GeneralIndex" = "GeneralIndex" * ?)",
-        {scaling.sector.value_or(1.0), scaling.general.value_or(1.0)});
     return scaling;
 }
 
 std::vector<TempDataRow> TempDataTable::rowsByDate() {
+    return rows(R"( ORDER BY "Date", rowid)");
+}
+
+std::vector<TempDataRow> TempDataTable::rowsAsAdded() {
+    return rows(" ORDER BY rowid");
+}
+
+std::vector<TempDataRow> TempDataTable::rows(const char* order) {
     std::vector<TempDataRow> result;
-    db::RowSet rows = connection_.query(
-        R"(SELECT "Date", "TotalShares", "TotalAmount", "OpeningPrice", "MaxPrice", "MinPrice", "ClosingPrice",)"
-        R"( "IndustryIndex", "GeneralIndex", "Split", "SplitRatio" FROM "tempData" ORDER BY "Date", rowid)",
+    db::RowSet rows = workTable().query(
+        std::string(
+            R"(SELECT "Date", "TotalShares", "TotalAmount", "OpeningPrice", "MaxPrice", "MinPrice",)"
+            R"( "ClosingPrice", "IndustryIndex", "GeneralIndex", "Split", "SplitRatio" FROM "tempData")") +
+            order,
         {}, db::CursorType::ForwardOnly);
     for (; !rows.eof(); rows.moveNext()) {
         result.push_back({rows.date(0), optionalReal(rows, 1), optionalReal(rows, 2), optionalReal(rows, 3),
@@ -172,7 +257,7 @@ std::vector<TempDataRow> TempDataTable::rowsByDate() {
 
 DayCloses TempDataTable::closesOn(db::Date date) {
     db::RowSet rows =
-        connection_.query(R"(SELECT "ClosingPrice", "IndustryIndex", "GeneralIndex" FROM "tempData")"
+        workTable().query(R"(SELECT "ClosingPrice", "IndustryIndex", "GeneralIndex" FROM "tempData")"
                           R"( WHERE "Date" = ? AND "CompanyID" IS NOT NULL)",
                           {date});
     if (rows.eof()) {
@@ -183,7 +268,7 @@ DayCloses TempDataTable::closesOn(db::Date date) {
 
 std::optional<db::Date> TempDataTable::lastTradingDay() {
     db::RowSet rows =
-        connection_.query(R"(SELECT MAX("Date") FROM "tempData" WHERE "CompanyID" IS NOT NULL)");
+        workTable().query(R"(SELECT MAX("Date") FROM "tempData" WHERE "CompanyID" IS NOT NULL)");
     if (rows.eof() || rows.isNull(0)) {
         return std::nullopt;
     }

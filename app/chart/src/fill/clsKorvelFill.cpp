@@ -84,7 +84,7 @@ void clsKorvelFill::fill(std::int32_t companyId, std::int32_t period, bool adjus
     reading.interval = interval;
     reading.amountAsVolume = company.IS_INDEX;
     reading.dayLegend = dayLegend;
-    data_ = reading.read(table.rowsByDate());
+    data_ = reading.read(keepData ? table.rowsByDate() : table.rowsAsAdded());
     if (interval != ChartInterval::Daily) {
         repairLastPeriod(interval);
     }
@@ -130,17 +130,22 @@ void clsKorvelFill::rebuildTempData(const clsCompany& company, db::Date start, d
     // All or nothing: a failure leaves the table as the last complete fill made it.
     db::Transaction transaction(gConnection);
     TempDataTable table(gConnection);
-    const std::int64_t inserted = table.rebuild(company.Market_ID, company.ID, company.Category_ID, start);
+    const KeyedCollection<clsSplit> splits =
+        adjusted ? GetSplits(company.ID, start, last) : KeyedCollection<clsSplit>{};
+    // The index closes are scaled to the company's first close; without a split to adjust that close
+    // first, they are scaled as they are copied instead of rewritten after.
+    const IndexScaling scaling =
+        splits.empty() ? table.scalingAhead(company.Market_ID, company.ID, company.Category_ID, start)
+                       : IndexScaling{};
+    const std::int64_t inserted =
+        table.rebuild(company.Market_ID, company.ID, company.Category_ID, start, scaling);
     if (gSpecial && inserted > 0) {
         table.addEmptyDays(last);
     }
-    if (adjusted) {
-        const KeyedCollection<clsSplit> splits = GetSplits(company.ID, start, last);
-        if (!splits.empty()) {
-            table.adjustForSplits(splits, start);
-        }
+    if (!splits.empty()) {
+        table.adjustForSplits(splits, start);
+        table.scaleIndexes();
     }
-    table.scaleIndexes();
     transaction.commit();
 }
 

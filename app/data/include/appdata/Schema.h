@@ -46,6 +46,10 @@ bool IsMarketDailyTableName(std::string_view name);
 
 // DDL text for one table (under another name when given), created only when missing.
 std::string CreateTableSql(const TableDef& table, std::string_view tableName = {});
+// DDL text for a table of the same name and shape in the connection's temporary storage, created only
+// when missing: it stands in for the stored table in statements that name no database, and its rows
+// are never written to the database file.
+std::string CreateTemporaryTableSql(const TableDef& table);
 // DDL text for one index of the named table, created only when missing.
 std::string CreateIndexSql(const IndexDef& index, std::string_view tableName);
 // "INSERT INTO t (c1, ...) VALUES (?, ...)" over every column, in column order.

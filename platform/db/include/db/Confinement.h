@@ -1,7 +1,8 @@
 // What a statement that comes from outside the program may do: read and change rows of the named
-// tables of the main database and call the named functions, nothing else, and within a bounded amount
-// of work. Schema changes, PRAGMA, ATTACH/DETACH, VACUUM, transactions and save points, virtual
-// tables, and anything reached through a trigger or a view are refused whatever the rules say.
+// tables of the main database (or of the program's temporary tables of those names, which stand in
+// for them) and call the named functions, nothing else, and within a bounded amount of work. Schema changes,
+// PRAGMA, ATTACH/DETACH, VACUUM, transactions and save points, virtual tables, and anything reached through a
+// trigger or a view are refused whatever the rules say.
 #pragma once
 
 #include <cstdint>
