@@ -70,26 +70,31 @@ HRESULT handOut(com::ComPtr<T> object, IKvlCollection** out) {
 }
 
 // A cell of a row set as a chart value: NULL (and anything that is no number) is no value.
-double cellValue(com::Variant cell) {
+// Cells of the type wanted (the usual case) are read as they are; others are converted.
+double cellValue(const com::Variant& cell) {
     if (cell.vt() == com::VT_NULL || cell.vt() == com::VT_EMPTY)
         return kNoValue;
-    if (com::FAILED(cell.changeType(com::VT_R8)) || !std::isfinite(cell.r8()))
+    com::Variant converted;
+    if (cell.vt() != com::VT_R8 && com::FAILED((converted = cell).changeType(com::VT_R8)))
         return kNoValue;
-    return cell.r8();
+    const double value = cell.vt() == com::VT_R8 ? cell.r8() : converted.r8();
+    return std::isfinite(value) ? value : kNoValue;
 }
 
-double cellDate(com::Variant cell) {
+double cellDate(const com::Variant& cell) {
     if (cell.vt() == com::VT_DATE)
         return cell.dateVal();
-    if (com::FAILED(cell.changeType(com::VT_DATE)))
-        return 0;
-    return cell.dateVal();
+    com::Variant converted = cell;
+    return com::FAILED(converted.changeType(com::VT_DATE)) ? 0 : converted.dateVal();
 }
 
-std::string cellText(com::Variant cell) {
-    if (cell.vt() == com::VT_NULL || com::FAILED(cell.changeType(com::VT_BSTR)))
+std::string cellText(const com::Variant& cell) {
+    if (cell.vt() == com::VT_BSTR)
+        return cell.bstr().toUtf8();
+    com::Variant converted = cell;
+    if (cell.vt() == com::VT_NULL || com::FAILED(converted.changeType(com::VT_BSTR)))
         return std::string();
-    return cell.bstr().toUtf8();
+    return converted.bstr().toUtf8();
 }
 
 }  // namespace

@@ -71,11 +71,14 @@ gdi::DeviceContext* KvlChart::surface() {
         surface_->getDeviceCaps(gdi::VERTRES) != client.height()) {
         surface_ = gdi::createImageDC(client.width(), client.height());
         invalid_ = client;
+        invalidTold_ = false;
     }
     return surface_.get();
 }
 
 void KvlChart::paintSurface() {
+    // The window paints: what it was told is used up, whether or not the surface can be painted now.
+    invalidTold_ = false;
     gdi::DeviceContext* dc = surface();
     if (!dc || surfaceDcLevel_)
         return;
@@ -130,8 +133,11 @@ HRESULT KvlChart::InvalidateRect(const KvlRect* rect) {
     if (invalid_) {
         area = KvlRect{std::min(area.left, invalid_->left), std::min(area.top, invalid_->top),
                        std::max(area.right, invalid_->right), std::max(area.bottom, invalid_->bottom)};
+        if (invalidTold_ && area == *invalid_)
+            return com::S_OK;
     }
     invalid_ = area;
+    invalidTold_ = window_.isValid();
     if (window_.isValid()) {
         const gdi::Rect marked{area.left, area.top, area.right, area.bottom};
         window_.invalidate(&marked);

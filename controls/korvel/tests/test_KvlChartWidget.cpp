@@ -57,6 +57,26 @@ TEST_F(KvlChartWidgetTest, CanvasShowsTheChartAtItsOwnSize) {
     EXPECT_FALSE(widget->toolBar()->isVisible());
 }
 
+// Values written point by point (a study's) are shown by one paint after them; a value written after
+// that paint is shown by the next.
+TEST_F(KvlChartWidgetTest, ValuesWrittenOneByOneShowAtTheNextPaint) {
+    KvlChart& chart = widget->chart();
+    QWidget* canvas = widget->canvas();
+    const auto shown = [&] { return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const LONG paints = chart.surfacePaintCount();
+        const QImage before = shown();
+        for (LONG point = round; point < 20; point += 2)
+            ASSERT_EQ(chart.put_ValueAt(3, point, 200.0 + point), com::S_OK);  // highs far above
+        QApplication::processEvents();
+        EXPECT_EQ(chart.surfacePaintCount(), paints + 1);
+        EXPECT_FALSE(chart.invalidRect());
+        EXPECT_NE(shown(), before);
+        EXPECT_EQ(shown(), chart.surface()->image().convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 TEST_F(KvlChartWidgetTest, MouseInputReachesTheCallbackChainInOrder) {
     KvlRecordingExtension::tracking() = true;
     com::ComPtr<com::IUnknown> extension;

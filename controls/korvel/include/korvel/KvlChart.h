@@ -486,6 +486,9 @@ private:
     std::unique_ptr<gdi::DeviceContext> surface_;
     std::optional<int> surfaceDcLevel_;  // saved state of the surface DC while it is handed out
     std::optional<KvlRect> invalid_;
+    // Whether the window was told of all of invalid_ since the surface was last painted: a chart
+    // invalidated point by point (a study's values written one by one) tells it once.
+    bool invalidTold_ = false;
     ui::HCURSOR cursor_{};
     bool painting_ = false;
     // Set while the chart is drawn for a copy, a file or a printer rather than for the screen.
