@@ -158,8 +158,16 @@ std::string formatIsoDate(DATE date) {
     const auto t = fromOleDate(date);
     if (!t)
         return {};
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", t->year, t->month, t->day);
+    // Years are 100 to 9999, so every part has its fixed width: written digit by digit (a chart's
+    // dates are formatted by the thousand).
+    std::string text = "0000-00-00";
+    const auto put = [&text](std::size_t end, std::size_t width, int value) {
+        for (std::size_t i = end; i > end - width; value /= 10)
+            text[--i] = static_cast<char>('0' + value % 10);
+    };
+    put(4, 4, t->year);
+    put(7, 2, t->month);
+    put(10, 2, t->day);
     return text;
 }
 

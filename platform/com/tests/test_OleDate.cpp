@@ -111,6 +111,8 @@ TEST(OleDate, IsoTextOutAndIn) {
     EXPECT_EQ(formatIsoDateTime(-1.25), "1899-12-29 06:00:00");
     EXPECT_EQ(formatIsoDateTime(2958465.0), "9999-12-31 00:00:00");
     EXPECT_EQ(formatIsoDate(-657434.0), "0100-01-01");
+    EXPECT_EQ(formatIsoDate(2958465.75), "9999-12-31");
+    EXPECT_EQ(formatIsoDate(45351.0), "2024-02-29");
     EXPECT_EQ(formatIsoDate(NAN), "");
     EXPECT_EQ(parseIsoDate("1899-12-29 06:00:00"), -1.25);
     EXPECT_EQ(parseIsoDate("2024-02-29"), 45351.0);

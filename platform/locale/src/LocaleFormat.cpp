@@ -1,6 +1,7 @@
 #include "locale/LocaleFormat.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "com/OleDate.h"
@@ -256,6 +257,23 @@ bool validTime(const SystemTime& time) {
     return time.hour <= 23 && time.minute <= 59 && time.second <= 59 && time.milliseconds <= 999;
 }
 
+// The record of `lcid`, kept until the records change: a chart's dates, formatted one after another,
+// read it once. Valid until the next call on this thread.
+const LocaleInfo& recordOf(LCID lcid) {
+    thread_local struct {
+        LCID lcid = 0;
+        std::uint64_t revision = 0;
+        std::optional<LocaleInfo> info;
+    } kept;
+    const std::uint64_t revision = LocaleRegistry::revision();
+    if (!kept.info || kept.lcid != lcid || kept.revision != revision) {
+        kept.info = LocaleRegistry::find(lcid);
+        kept.lcid = lcid;
+        kept.revision = revision;
+    }
+    return *kept.info;
+}
+
 }  // namespace
 
 std::string getLocaleInfo(LCID lcid, LocaleItem item) {
@@ -345,7 +363,7 @@ std::optional<std::string> formatDate(LCID lcid, DateForm form, const SystemTime
                                       std::optional<std::string_view> picture) {
     if (!validDate(time))
         return std::nullopt;
-    const LocaleInfo info = LocaleRegistry::find(lcid);
+    const LocaleInfo& info = recordOf(lcid);
     const auto date = com::toOleDate({time.year, time.month, time.day, 0, 0, 0});
     const int weekday = date ? com::weekdayFromSunday0(*date) : 0;
     const std::string_view pattern = picture                  ? *picture
@@ -358,7 +376,7 @@ std::optional<std::string> formatTime(LCID lcid, const SystemTime& time,
                                       std::optional<std::string_view> picture) {
     if (!validTime(time))
         return std::nullopt;
-    const LocaleInfo info = LocaleRegistry::find(lcid);
+    const LocaleInfo& info = recordOf(lcid);
     const std::string_view pattern = picture ? *picture : std::string_view(info.timeFormat);
     return formatPicture(pattern, time, info, 0, PictureKind::Time);
 }

@@ -120,6 +120,13 @@ TEST_F(DateFormatTest, DefaultPatternsOfEachLocale) {
     EXPECT_EQ(formatDate(0x407, DateForm::Short, time_, std::nullopt), "06.03.2024");
     EXPECT_EQ(formatDate(0x407, DateForm::Long, time_, std::nullopt), "Mittwoch, 6. März 2024");
     EXPECT_EQ(formatTime(0x407, time_, std::nullopt), "14:05:09");
+
+    // A record changed after a date was formatted formats the next one.
+    EXPECT_EQ(formatDate(LOCALE_USER_DEFAULT, DateForm::Short, time_, std::nullopt), "3/6/2024");
+    LocaleInfo changed = LocaleInfo::english();
+    changed.shortDate = "yyyy-MM-dd";
+    LocaleRegistry::setUserDefault(changed);
+    EXPECT_EQ(formatDate(LOCALE_USER_DEFAULT, DateForm::Short, time_, std::nullopt), "2024-03-06");
 }
 
 TEST_F(DateFormatTest, PicturesQuotesAndLettersOfTheOtherKind) {

@@ -43,12 +43,11 @@ const char16_t* rsiSourceName(std::int16_t workSeries) {
     }
 }
 
-// The value of a result at a chart point, when the result has one; rows are numbered from 1.
-std::optional<double> resultAt(indikon::_RecordSet* result, const char16_t* field, std::int32_t point) {
+// The value of a result's field at a chart point, when it has one; rows are numbered from 1.
+std::optional<double> resultAt(indikon::_Field* field, std::int32_t point) {
     const std::int32_t row = point + 1;
     double value = 0;
-    if (!result || row > INT16_MAX ||
-        com::FAILED(result->getValue(com::Bstr(field), static_cast<com::SHORT>(row), &value))) {
+    if (!field || row > INT16_MAX || com::FAILED(field->getValue(static_cast<com::SHORT>(row), &value))) {
         return std::nullopt;
     }
     return value;
@@ -116,10 +115,11 @@ void CalculateCustomStudies(StudyChart& chart, std::int32_t TrimDays) {
     const StudyResults results = computeStudies(database.get(), settings);
 
     ignoringErrors([&] { points = chart.pointCount(); });
+    const auto sar = fieldOf(results.sar.get(), u"ParabolicSAR");
+    const auto rsi = fieldOf(results.rsi.get(), u"Rsi");
     for (std::int32_t i = 0; i < points - trim; ++i) {
-        writeValue(chart, prices.close, settings.sarSeries, i,
-                   resultAt(results.sar.get(), u"ParabolicSAR", i));
-        writeValue(chart, prices.close, settings.rsiSeries, i, resultAt(results.rsi.get(), u"Rsi", i));
+        writeValue(chart, prices.close, settings.sarSeries, i, resultAt(sar.get(), i));
+        writeValue(chart, prices.close, settings.rsiSeries, i, resultAt(rsi.get(), i));
     }
     database->CloseDatabase();
 }
