@@ -1,10 +1,13 @@
 // The small things a user meets on the assembled program's chart: the grid and legend switches of the
-// chart's tool bar as painted, the Data Editor button after its window's close box, and the price
-// pane's range after an overlay on the prices goes off again.
+// chart's tool bar as painted, the Data Editor button after its window's close box, the price pane's
+// range after an overlay on the prices goes off again, and the tip.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 
 #include <QAbstractButton>
 
@@ -20,6 +23,7 @@
 #include "dravik/SeriesInterfaces.h"
 #include "frame/ToolWindowHost.h"
 #include "frame/chart/ChartEvents.h"
+#include "frame/chart/ExtensionCalls.h"
 #include "korvel/KvlChartModel.h"
 #include "korvel/KvlLabelLoop.h"
 #include "ostbar/OstToolbarWidget.h"
@@ -291,4 +295,37 @@ TEST_F(ProgramChartDetailsTest, TheHighLowCloseBarsAreSolidWhateverTheLineStyleO
     }
     ASSERT_GE(restyled, 2) << "the low and close series come with a line style of their own";
     EXPECT_EQ(painted(), styled);
+}
+
+// The tip follows the mouse where there is something to say: on a bar the price tip, on a study's line
+// (the extension gives a blank for a point without a label of its own) no box at all.
+TEST_F(ProgramChartDetailsTest, ATipShowsOnABarAndNoEmptyBoxOnAStudysLine) {
+    chooseFinancial(dravik::ID_RSI);
+    painted();
+    const korvel::KvlChartModel& model = chartObject().model();
+    const LONG point = model.pointCount() - 31;  // the last day with prices
+    const auto rsi = frame::chart::ExtensionStudySlots(&extension())
+                         .get16(frame::chart::Study::RSI, frame::chart::kStudySeriesIndex, -1);
+    double high = 0, level = 0;
+    LONG axis = 0, x = 0, y = 0;
+    ASSERT_EQ(model.value(1, 3, point, &high), com::S_OK);
+    ASSERT_EQ(model.value(1, rsi, point, &level), com::S_OK);
+    model.attribute(rsi, korvel::kAttrYAxis, &axis);
+    ASSERT_EQ(chart().ValueToPixel(point + 1.0, level, &x, &y, static_cast<com::SHORT>(axis)), com::S_OK);
+    ASSERT_EQ(model.hitTest(x, y).series, rsi);
+    QWidget* canvas = chartWindow().Korvel1()->canvas();
+    for (const auto& [at, tip] : {std::pair{pixel(point + 1.0, high), true}, {QPoint(x, y), false}}) {
+        QHelpEvent help(QEvent::ToolTip, at, canvas->mapToGlobal(at));
+        QCoreApplication::sendEvent(canvas, &help);
+        int boxes = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->inherits("QTipLabel") && window->isVisible()) {
+                ++boxes;
+                EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("High: ")))
+                    << QToolTip::text().toStdString();
+                window->hide();
+            }
+        EXPECT_EQ(boxes, tip ? 1 : 0) << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(errorLog(), "");
 }

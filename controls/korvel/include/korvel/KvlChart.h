@@ -139,7 +139,8 @@ public:
     void hoverOff(LONG x, LONG y);
     // The mouse left the chart.
     void mouseLeave(LONG x, LONG y);
-    // The tip to show at a point after the GetTip event; nullopt when none shows.
+    // The tip to show at a point after the GetTip event; nullopt when none shows (also for a text of
+    // blanks only).
     std::optional<std::string> tipToShow(LONG x, LONG y);
 
     // Something drawn over the chart (see KvlOverlay.h); null detaches. Held without a reference: the
