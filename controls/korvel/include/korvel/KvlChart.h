@@ -249,7 +249,10 @@ public:
     std::unique_ptr<gdi::DeviceContext> drawnImage();
     // The same drawing recorded as an enhanced metafile; empty for an empty client area.
     QByteArray drawnMetafile();
-    // The chart on one page of the printer, as large as the page allows with its proportions kept.
+    // The chart drawn on a page (a context whose size is its HORZRES and VERTRES), as large as the page
+    // allows with its proportions kept, as printing draws it; false for an empty client area.
+    bool paintOnPage(gdi::DeviceContext& page);
+    // The chart on one page of the printer.
     bool printTo(QPrinter& printer);
     // The print command: the print dialog, then the chart on the printer chosen.
     bool printWithDialog();
