@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AssembledProgramFixture.h"
@@ -366,6 +367,31 @@ TEST_F(ProgramDrawingsTest, AClickExactlyOnTheStartSelectsTheLine) {
     click(start);
     EXPECT_TRUE(handleAt(painted(), start));
     EXPECT_TRUE(handleAt(painted(), pixel(m_to, m_high)));
+}
+
+// A dashed line keeps its dashes at any width: along its middle row its own colour alternates with the
+// plot's (the price bars crossing it left aside); a solid one of the same width has no gaps.
+TEST_F(ProgramDrawingsTest, ADashedLineKeepsItsDashesWhenDrawnWide) {
+    const auto line = trendLine(m_last - 100, m_high, m_last - 10, m_high);
+    ASSERT_EQ(line->put_Color(0xFF0080), com::S_OK);  // COLORREF 0x00BBGGRR: a purple nothing else has
+    for (const auto& [style, width, lowest, highest] :
+         {std::tuple{1, 3, 0.5, 0.85}, {1, 1, 0.6, 0.9}, {0, 3, 1.0, 1.0}}) {
+        ASSERT_EQ(line->put_LineStyle(static_cast<com::SHORT>(style)), com::S_OK);
+        ASSERT_EQ(line->put_LineWidth(static_cast<com::SHORT>(width)), com::S_OK);
+        processEvents();
+        const QImage image = painted();
+        const QRgb plot = plotColour(image, chartObject().model().plotRect());
+        const QPoint start = pixel(m_last - 100, m_high), end = pixel(m_last - 10, m_high);
+        int own = 0, gaps = 0;
+        for (int x = start.x() + 2; x < end.x() - 2; ++x) {
+            own += image.pixel(x, start.y()) == qRgb(0x80, 0, 0xFF);
+            gaps += image.pixel(x, start.y()) == plot;
+        }
+        const double share = static_cast<double>(own) / std::max(own + gaps, 1);
+        EXPECT_TRUE(share >= lowest && share <= highest)
+            << "style " << style << ", width " << width << ": " << share;
+    }
+    EXPECT_EQ(errorLog(), "");
 }
 
 // A level line: the distance of a click from it is its distance in pixel rows.
