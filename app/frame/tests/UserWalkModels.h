@@ -403,7 +403,7 @@ protected:
     struct Period {
         std::string iso;                     // the point's date: the day, a week's Thursday, a month's 15th
         double values[5] = {0, 0, 0, 0, 0};  // open, high, low, close, volume
-        // The closes of the sector and the general index on the period's last day of the company,
+        // The last closes of the sector and the general index among the period's days of the company,
         // scaled to the company's close.
         std::optional<double> sector, general;
     };
@@ -467,8 +467,11 @@ protected:
                 model.push_back({iso, {open, high, low, close, volume}, sector, general});
                 continue;
             }
-            model.back().sector = sector;
-            model.back().general = general;
+            // A day without an index close (the index did not trade) keeps the period's earlier one.
+            if (sector)
+                model.back().sector = sector;
+            if (general)
+                model.back().general = general;
             double* v = model.back().values;
             v[1] = std::max(v[1], high);
             v[2] = std::min(v[2], low);
