@@ -46,8 +46,15 @@ namespace {
 
 using tarnwick::Trap;
 
-// Message row: no handler showed the help pages; %1 is their folder.
+// Message rows: no handler showed the help pages (%1 is their folder) or the support page (%1 is its
+// address).
 constexpr std::int32_t kHelpPagesNotShown = 213;
+constexpr std::int32_t kSupportPageNotShown = 214;
+
+// A folder or address reads left to right also inside an Arabic sentence.
+QString isolatedLeftToRight(const QString& text) {
+    return gArabic ? QChar(0x2066) + text + QChar(0x2069) : text;
+}
 
 ControlModel menuItem(const char* name, const char* tag, const char* caption, int container) {
     ControlModel c;
@@ -676,6 +683,8 @@ void frmMain::mnuDatabankImportData_Click() {
         if (bulk == nullptr)
             bulk = new frmBulkData(&m_frame);
         bulk->show();
+        bulk->raise();
+        bulk->activateWindow();
         // The chart is left as it is: the rows imported show when the company is next charted.
         bulk->GetDataFromFile(chosen.fileName);
     });
@@ -696,8 +705,11 @@ void frmMain::mnuHelpFAQ_Click() {
 
 void frmMain::mnuHelpWebsite_Click() {
     Trap("mnuHelpWebsite_Click", [&] {
-        openTarget(QUrl(QStringLiteral("http://") + QString::fromStdString(tarnwick::gDataServers[0]) +
-                        QStringLiteral("/contact_us.php")));
+        const QUrl page(QStringLiteral("http://") + QString::fromStdString(tarnwick::gDataServers[0]) +
+                        QStringLiteral("/contact_us.php"));
+        if (!openTarget(page))
+            showMessage(GetLangMessage(kSupportPageNotShown).arg(isolatedLeftToRight(page.toString())),
+                        ui::MB_OK | ui::MB_ICONEXCLAMATION);
     });
 }
 
@@ -714,11 +726,10 @@ void frmMain::openDocumentation(const char* page) {
         tarnwick::ProgramFolder() / "Documentation" / (gArabic ? "Arabic" : "English");
     if (openTarget(QUrl::fromLocalFile(QString::fromStdString((folder / page).string()))))
         return;
-    // Without a browser the user still needs to know where the pages are. The path reads left to
-    // right also inside an Arabic sentence.
-    const QString path = QString::fromStdString(folder.string());
-    showMessage(GetLangMessage(kHelpPagesNotShown).arg(gArabic ? QChar(0x2066) + path + QChar(0x2069) : path),
-                ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    // Without a browser the user still needs to know where the pages are.
+    showMessage(
+        GetLangMessage(kHelpPagesNotShown).arg(isolatedLeftToRight(QString::fromStdString(folder.string()))),
+        ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 bool frmMain::openTarget(const QUrl& target) {

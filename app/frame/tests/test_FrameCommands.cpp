@@ -205,13 +205,22 @@ TEST_F(FrameCommandsTest, HelpOpensThePagesOfTheDisplayLanguageAndTheSupportPage
     };
     EXPECT_EQ(m_opened, expected);
     EXPECT_TRUE(m_script.questions().empty());
-    // Without a browser the user is told where the pages are.
+    // Without a browser the user is told where the pages are, and the support page's address.
     m_browserStarts = false;
     chart.mnuHelpDocumnetation_Click();
-    ASSERT_EQ(m_script.questions().size(), 1u);
+    chart.mnuHelpWebsite_Click();
+    gArabic = false;
+    chart.mnuHelpWebsite_Click();
+    ASSERT_EQ(m_script.questions().size(), 3u);
     EXPECT_TRUE(m_script.questions()[0].text.contains(
         QChar(0x2066) + QString::fromStdString((m_home.path() / "Documentation" / "Arabic").string()) +
         QChar(0x2069)));
+    EXPECT_TRUE(m_script.questions()[1].text.endsWith(
+        QChar(0x2066) + QStringLiteral("http://prices.example.net/contact_us.php") + QChar(0x2069)));
+    EXPECT_EQ(m_script.questions()[2].text,
+              QStringLiteral("No web browser could be started to show the support page. Open this address "
+                             "with a web browser:\nhttp://prices.example.net/contact_us.php"));
+    EXPECT_EQ(m_script.questions()[2].style, ui::MB_OK | ui::MB_ICONEXCLAMATION);
     // The chart window's load made the program folder's own folders.
     for (const char* folder : {"Templates", "Notes", "Documentation"})
         EXPECT_TRUE(std::filesystem::is_directory(m_home / folder)) << folder;
@@ -228,21 +237,23 @@ TEST_F(FrameCommandsTest, AboutShowsOneAboutBox) {
     EXPECT_TRUE(Form::findOpen(QStringLiteral("frmAbout"))->isVisible());
 }
 
-// OK is the about box's default button: Enter closes the box, on the focused OK or on the window.
-TEST_F(FrameCommandsTest, EnterClosesTheAboutBox) {
+// OK is the about box's default button: Enter closes the box, on the focused OK or on the window, and
+// so does Escape.
+TEST_F(FrameCommandsTest, EnterAndEscapeCloseTheAboutBox) {
     MDIForm1& frame = loadFrame();
-    for (const bool onButton : {true, false}) {
-        SCOPED_TRACE(onButton);
-        frame.chartWindow().mnuHelpAbout_Click();
-        Form* about = Form::findOpen(QStringLiteral("frmAbout"));
-        ASSERT_NE(about, nullptr);
-        QWidget* ok = about->controlWidget(QStringLiteral("cmdOK"));
-        EXPECT_EQ(about->focusWidget(), ok);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(onButton ? ok : static_cast<QWidget*>(about), &enter);
-        EXPECT_EQ(Form::findOpen(QStringLiteral("frmAbout")), nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
+        for (const bool onButton : {true, false}) {
+            SCOPED_TRACE(testing::Message() << key << (onButton ? " on OK" : " on the window"));
+            frame.chartWindow().mnuHelpAbout_Click();
+            Form* about = Form::findOpen(QStringLiteral("frmAbout"));
+            ASSERT_NE(about, nullptr);
+            QWidget* ok = about->controlWidget(QStringLiteral("cmdOK"));
+            EXPECT_EQ(about->focusWidget(), ok);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(onButton ? ok : static_cast<QWidget*>(about), &press);
+            EXPECT_EQ(Form::findOpen(QStringLiteral("frmAbout")), nullptr);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 TEST_F(FrameCommandsTest, ImportAsksForADataFileAndImportsIt) {
@@ -267,6 +278,11 @@ TEST_F(FrameCommandsTest, ImportAsksForADataFileAndImportsIt) {
     EXPECT_TRUE(bulk->controlWidget(QStringLiteral("cmdOK"))->isEnabled());
     EXPECT_EQ(tarnwick::gConnection.query("SELECT COUNT(*) FROM Markets").int64(0), 2);
     EXPECT_EQ(errorLog(), "");
+    // OK has the focus and is the default: Enter closes the window.
+    EXPECT_EQ(bulk->focusWidget(), bulk->controlWidget(QStringLiteral("cmdOK")));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(bulk, &enter);
+    EXPECT_EQ(Form::findOpen(QStringLiteral("frmBulkData")), nullptr);
 }
 
 // In Arabic the import's message about rows it could not store is the language table's, with the
