@@ -35,6 +35,7 @@
 #include "frame/chart/DrawingHandles.h"
 #include "frame/chart/DrawingInfoStore.h"
 #include "frame/chart/ExtensionCalls.h"
+#include "frame/chart/TemplateCommands.h"
 #include "frame/chart/TemplateLoad.h"
 #include "frame/frmAbout.h"
 #include "frame/frmBulkData.h"
@@ -298,11 +299,42 @@ void frmMain::placeFrame(float left, float top, float width, float height) {
         m_frame.setWindowState(m_frame.windowState() | Qt::WindowMaximized);
 }
 
+bool frmMain::chartCompany(std::int32_t company, bool keepData) {
+    return gChartFill && m_requests.chart(company, keepData);
+}
+
 void frmMain::chartCurrentCompany(bool keepData) {
-    if (!gChartFill)
-        return;
-    gChartFill->GetData(gChartFill->CompanyID, m_choices.period, m_choices.adjusted != 0, m_choices.interval,
-                        m_choices.sectorIndex != 0, m_choices.generalIndex != 0, keepData, 0);
+    chartCompany(companyAskedFor(), keepData);
+}
+
+std::int32_t frmMain::companyAskedFor() const {
+    return m_requests.waitingCompany().value_or(gChartFill ? gChartFill->CompanyID : 0);
+}
+
+// The fill records the company asked for once it found it.
+bool frmMain::fillChart(std::int32_t company, bool keepData) {
+    return gChartFill &&
+           gChartFill->GetData(company, m_choices.period, m_choices.adjusted != 0, m_choices.interval,
+                               m_choices.sectorIndex != 0, m_choices.generalIndex != 0, keepData, 0);
+}
+
+chart::ChartRequests::Runners frmMain::chartRunners() {
+    chart::ChartRequests::Runners run;
+    run.chart = [this](std::int32_t company, bool keepData) { return fillChart(company, keepData); };
+    run.applyTemplate = [this](std::int32_t templateId) {
+        return Trap("LoadTemplate", [&] { applyTemplateFile(templateId); });
+    };
+    run.keepDrawings = [this] { SaveKorvelCompanyProfile(); };
+    // The selection of the watch list follows the chart.
+    run.waitingChartDone = [this](std::int32_t company) {
+        if (m_hooks.chartPeers.showWatchListCompany)
+            m_hooks.chartPeers.showWatchListCompany(keyOf(company));
+    };
+    run.waitingTemplateDone = [](bool applied) {
+        if (!applied)
+            chart::ReportTemplateFileFault(false);
+    };
+    return run;
 }
 
 void frmMain::companiesStored() {
@@ -421,12 +453,9 @@ bool frmMain::loadLastTemplate(std::int32_t lastTemplate) {
 }
 
 bool frmMain::LoadTemplate(std::int32_t templateId) {
-    if (m_templateLoading || m_korvel == nullptr || !financialExtension() || !gChartFill)
+    if (m_korvel == nullptr || !financialExtension() || !gChartFill)
         return false;
-    m_templateLoading = true;
-    const bool loaded = Trap("LoadTemplate", [&] { applyTemplateFile(templateId); });
-    m_templateLoading = false;
-    return loaded;
+    return m_requests.applyTemplate(templateId);
 }
 
 // Throws when the template is unknown or the chart refuses its file; the chart is then unchanged.
@@ -453,7 +482,7 @@ void frmMain::applyTemplateFile(std::int32_t templateId) {
     chart::Succeeded(financialExtension()->get_PriceDisplay(&display), "PriceDisplay");
     gChartFill->PriceDisplay = display;
     // At start-up the work table is built; later the company on the chart is only read back.
-    chartCurrentCompany(!tarnwick::gStarting);
+    fillChart(gChartFill->CompanyID, !tarnwick::gStarting);
     if (m_hooks.chartPeers.showWatchListCompany)
         m_hooks.chartPeers.showWatchListCompany(keyOf(gChartFill->CompanyID));
     kept.sectorIndexShown = m_choices.sectorIndex != 0;

@@ -175,31 +175,44 @@ void frmWatchList::lsvWL_ColumnClick(int columnIndex) {
     Trap("lsvWL_ColumnClick", [&] { m_list.headerClicked(columnIndex - 1); });
 }
 
+// The fill of a click lets the list take keys and clicks, which move its current row; the row current
+// once the chart is done is charted in turn, until the chart and the row agree.
 void frmWatchList::lsvWL_ItemClick(const std::string& key) {
     if (mBusy)
         return;
     mBusy = true;
+    for (std::string clicked = key;;) {
+        chartRow(clicked);
+        const std::optional<std::string> current = currentRowKey();
+        if (!current || *current == clicked)
+            break;
+        clicked = *current;
+    }
+    mBusy = false;
+}
+
+void frmWatchList::chartRow(const std::string& key) {
     Trap("lsvWL_ItemClick", [&] {
         const auto company = gWLCompanies.shared(key);
         frmMain* chart = m_chart();
         if (chart == nullptr)
             return;
         chart->SaveKorvelCompanyProfile();
-        if (auto* fill = chart->chartFill(); fill != nullptr && key != RecordKey(fill->CompanyID)) {
-            const frmMain::ChartChoices& c = chart->chartChoices();
-            // Recorded only once charted: after a failed fill the chart settings would chart a company
-            // that is not shown, and another click on it would not try again.
-            if (fill->GetData(company->ID, c.period, c.adjusted != 0, c.interval, c.sectorIndex != 0,
-                              c.generalIndex != 0, false, 0))
-                fill->CompanyID = company->ID;
-        }
+        // The fill records the company only once it found it: after a failed fill another click on the
+        // company tries again.
+        if (chart->chartFill() != nullptr && key != RecordKey(chart->companyAskedFor()))
+            chart->chartCompany(company->ID);
         chart->EnableDisable();
         if (mPopupPending) {
             showPopupMenu();
             mPopupPending = false;
         }
     });
-    mBusy = false;
+}
+
+std::optional<std::string> frmWatchList::currentRowKey() const {
+    const QTreeWidgetItem* current = m_list.widget().currentItem();
+    return current ? std::optional<std::string>(ReportListView::keyOf(*current)) : std::nullopt;
 }
 
 void frmWatchList::lsvWL_MouseDown(int button, bool onItem) {
