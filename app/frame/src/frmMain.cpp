@@ -6,11 +6,13 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "appdata/DataFolder.h"
 #include "appdata/Globals.h"
@@ -334,7 +336,16 @@ chart::ChartRequests::Runners frmMain::chartRunners() {
         if (!applied)
             chart::ReportTemplateFileFault(false);
     };
+    // From the event loop: the handler that asked for the chart may still be running.
+    run.idle = [this] {
+        if (m_afterRequests)
+            QTimer::singleShot(0, this, std::exchange(m_afterRequests, {}));
+    };
     return run;
+}
+
+void frmMain::afterChartRequests(std::function<void()> action) {
+    m_afterRequests = std::move(action);
 }
 
 void frmMain::companiesStored() {

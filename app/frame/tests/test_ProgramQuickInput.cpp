@@ -320,5 +320,25 @@ TEST_F(ProgramQuickInputTest, ACompanyChosenInTheSearchWindowWhileAFillRunsIsCha
     EXPECT_EQ(errorLog(), "");
 }
 
+// The program closed while a fill runs (the close box, Exit) closes once the fill is over, and keeps
+// the company it charted for the next start.
+TEST_F(ProgramQuickInputTest, TheProgramClosedWhileAFillRunsClosesAfterIt) {
+    startProgram();
+    const std::int32_t clicked = companyOf(frame::ReportListView::keyOf(*tree().topLevelItem(1)));
+    bool asked = false;
+    inputDuringFills([&] {
+        if (!std::exchange(asked, true))
+            frameWindow().close();
+    });
+    pressRow(1);
+    settle();
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(frameWindow().isVisible());
+    EXPECT_EQ(store::SettingsStore::value(QStringLiteral("Tarnwick"), QStringLiteral("Settings"),
+                                          QStringLiteral("SelectedCompany")),
+              QString::number(clicked));
+    EXPECT_EQ(errorLog(), "");
+}
+
 }  // namespace
 }  // namespace quick_input

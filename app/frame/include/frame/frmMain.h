@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "appchart/fill/clsKorvelFill.h"
@@ -95,6 +96,8 @@ public:
     std::int32_t companyAskedFor() const;
     // Whether a fill or a template load runs; what is asked of the chart meanwhile waits for it.
     bool chartBusy() const { return m_requests.running(); }
+    // Runs `action` from the event loop once no fill or template load runs or waits any more.
+    void afterChartRequests(std::function<void()> action);
     // Company rows were stored: the shown watch list and the notes list's caption read them again.
     void companiesStored();
     // Applies the chart template of that ID: the charted company's drawings are saved, the chart takes
@@ -155,6 +158,7 @@ private:
     std::unique_ptr<appchart::GIF> gGifWriter;
     ChartChoices m_choices;
     chart::ChartRequests m_requests{chartRunners()};
+    std::function<void()> m_afterRequests;
 };
 
 }  // namespace frame

@@ -46,6 +46,8 @@ bool ChartRequests::runNow(Request&& request) {
         done = request();
     }
     runWaiting();
+    if (m_run.idle)
+        m_run.idle();
     return done;
 }
 

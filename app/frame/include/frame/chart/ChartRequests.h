@@ -26,6 +26,8 @@ public:
         // A waiting request has run: the company it charted, or whether the template was applied.
         std::function<void(std::int32_t company)> waitingChartDone;
         std::function<void(bool applied)> waitingTemplateDone;
+        // No request runs or waits any more.
+        std::function<void()> idle;
     };
 
     explicit ChartRequests(Runners runners);
