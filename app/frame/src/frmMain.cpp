@@ -327,11 +327,6 @@ chart::ChartRequests::Runners frmMain::chartRunners() {
         return Trap("LoadTemplate", [&] { applyTemplateFile(templateId); });
     };
     run.keepDrawings = [this] { SaveKorvelCompanyProfile(); };
-    // The selection of the watch list follows the chart.
-    run.waitingChartDone = [this](std::int32_t company) {
-        if (m_hooks.chartPeers.showWatchListCompany)
-            m_hooks.chartPeers.showWatchListCompany(keyOf(company));
-    };
     run.waitingTemplateDone = [](bool applied) {
         if (!applied)
             chart::ReportTemplateFileFault(false);

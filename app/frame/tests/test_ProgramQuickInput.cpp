@@ -19,6 +19,7 @@
 
 #include "AssembledProgramFixture.h"
 #include "com/Yield.h"
+#include "dravik/StudyInterfaces.h"
 #include "frame/chart/DrawingHandles.h"
 #include "frame/data/DataWindowsWiring.h"
 #include "frame/data/frmData.h"
@@ -258,28 +259,39 @@ TEST_F(ProgramQuickInputTest, TenQuickDownKeysInTheWatchListEndWithTheirCompanyC
     EXPECT_EQ(errorLog(), "");
 }
 
-// While a click's company is charted, the user chooses another period and types another company's
-// ticker: both are charted once the click's fill is over, and the list marks the typed company.
-TEST_F(ProgramQuickInputTest, APeriodAndATickerChosenWhileAFillRunsAreChartedAfterIt) {
+// While a click's company is charted, the user chooses another period, shows the sector index, types
+// the ticker of another company of the list, which the list marks, and moves the list on from there
+// with a key: all of it shows once the click's fill is over, the last company chosen on the chart.
+TEST_F(ProgramQuickInputTest, ChoicesMadeWhileAFillRunsShowAfterItWithTheLastCompanyChosen) {
     startProgram();
     const QString ticker = tickerOfRow(5);
     const std::int32_t typed = companyOf(frame::ReportListView::keyOf(*tree().topLevelItem(5)));
+    const std::int32_t last = companyOf(frame::ReportListView::keyOf(*tree().topLevelItem(6)));
     bool asked = false;
     inputDuringFills([&] {
         if (std::exchange(asked, true))
             return;
         chooseChartSetting("cmbPeriod", kOneYear);
+        frame::Form* settings = frameWindow().toolWindow(QStringLiteral("frmChartSettings"));
+        static_cast<QAbstractButton*>(settings->controlWidget(QStringLiteral("chkCatIndex")))->click();
         typeTicker(ticker.toLatin1().constData());
+        ASSERT_EQ(currentRowKey(), "ID_" + std::to_string(typed));
+        pressDown();
     });
     pressRow(1);
     settle();
     ASSERT_TRUE(asked);
     EXPECT_EQ(chartWindow().chartChoices().period, kOneYear);
-    EXPECT_EQ(chartedCompany(), typed);
-    EXPECT_EQ(chartWindow().chartFill()->CompanyID, typed);
-    EXPECT_EQ(currentRowKey(), "ID_" + std::to_string(typed));
+    com::ComPtr<dravik::IIndex> sectorIndex;
+    ASSERT_EQ(extension().get_USER1(sectorIndex.put()), com::S_OK);
+    com::VARIANT_BOOL shown = com::VARIANT_FALSE;
+    ASSERT_EQ(sectorIndex->get_Visible(&shown), com::S_OK);
+    EXPECT_NE(shown, com::VARIANT_FALSE);
+    EXPECT_EQ(chartedCompany(), last);
+    EXPECT_EQ(chartWindow().chartFill()->CompanyID, last);
+    EXPECT_EQ(currentRowKey(), "ID_" + std::to_string(last));
     EXPECT_EQ(shownSymbol(), ticker);
-    expectWeeksOf(typed, oneYearStart(typed));
+    expectWeeksOf(last, oneYearStart(last));
     EXPECT_EQ(errorLog(), "");
 }
 

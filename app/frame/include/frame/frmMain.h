@@ -87,8 +87,7 @@ public:
     // Charts `company` with the current choices (the chart settings of the chart window); true when it
     // was charted. With `keepData` the company on the chart is read back as the last fill left it.
     // Asked while a fill or a template load runs (they let the windows take input), it returns false
-    // and the company asked for last is charted once that ends, with the choices made by then; the
-    // watch list then shows it.
+    // and the company asked for last is charted once that ends, with the choices made by then.
     bool chartCompany(std::int32_t company, bool keepData = false);
     // Charts the company asked for last with the current choices.
     void chartCurrentCompany(bool keepData = false);

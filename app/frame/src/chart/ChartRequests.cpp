@@ -51,20 +51,17 @@ bool ChartRequests::runNow(Request&& request) {
     return done;
 }
 
-// Requests made while a waiting one runs wait in their turn.
+// Requests made while a waiting one runs wait in their turn. The windows that asked for a company
+// showed it in the watch list when they asked; the list is left as the user's last key or click left it.
 void ChartRequests::runWaiting() {
     while (m_company || m_template) {
         if (m_company) {
             const std::int32_t company = *std::exchange(m_company, std::nullopt);
             const bool keepData = std::exchange(m_keepData, true);
-            {
-                RunningScope running(m_running);
-                if (m_run.keepDrawings)
-                    m_run.keepDrawings();
-                m_run.chart(company, keepData);
-            }
-            if (m_run.waitingChartDone)
-                m_run.waitingChartDone(company);
+            RunningScope running(m_running);
+            if (m_run.keepDrawings)
+                m_run.keepDrawings();
+            m_run.chart(company, keepData);
         } else {
             const std::int32_t templateId = *std::exchange(m_template, std::nullopt);
             bool applied = false;

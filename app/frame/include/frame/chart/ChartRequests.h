@@ -23,8 +23,7 @@ public:
         std::function<bool(std::int32_t templateId)> applyTemplate;
         // Stores the drawings of the company on the chart before a waiting chart request replaces it.
         std::function<void()> keepDrawings;
-        // A waiting request has run: the company it charted, or whether the template was applied.
-        std::function<void(std::int32_t company)> waitingChartDone;
+        // A waiting template request has run: whether the template was applied.
         std::function<void(bool applied)> waitingTemplateDone;
         // No request runs or waits any more.
         std::function<void()> idle;
