@@ -5,7 +5,6 @@
 // are the database's weeks of that company.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -15,7 +14,6 @@
 #include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "AssembledProgramFixture.h"
 #include "com/Yield.h"
@@ -34,309 +32,225 @@ using namespace std::chrono;
 
 constexpr int kOneYear = 4;
 constexpr int kAll = 9;
-constexpr int kWeekly = 1;
-// The windows show three decimals.
-constexpr double kShownPrecision = 0.0006;
+constexpr const char* kFromTheStart = "1979-11-01";
 
 struct Week {
     double open = 0, high = 0, low = 0, close = 0;
+    bool operator==(const Week&) const = default;
 };
 
-sys_days parseDay(const std::string& iso) {
+sys_days dayOf(const std::string& iso) {
     return sys_days(year(std::stoi(iso.substr(0, 4))) / std::stoi(iso.substr(5, 2)) /
                     std::stoi(iso.substr(8, 2)));
 }
 
-// A week runs Sunday to Saturday and is dated on its Thursday.
-sys_days weekDate(sys_days day) {
-    return day - days(weekday(day).c_encoding()) + days(4);
-}
-
-std::string shownDate(sys_days day) {
+// "26 Dec 2024", as the chart values window writes a date.
+std::string shownDate(year_month_day d) {
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const year_month_day ymd(day);
-    return std::to_string(static_cast<unsigned>(ymd.day())) + " " +
-           kMonths[static_cast<unsigned>(ymd.month()) - 1] + " " +
-           std::to_string(static_cast<int>(ymd.year()));
+    return std::to_string(static_cast<unsigned>(d.day())) + " " +
+           kMonths[static_cast<unsigned>(d.month()) - 1] + " " + std::to_string(static_cast<int>(d.year()));
 }
 
 class ProgramQuickInputTest : public AssembledProgramTest {
 protected:
     void SetUp() override {
         AssembledProgramTest::SetUp();
-        // Stored prices, so that the weeks are the database's rows as they stand.
+        // Stored prices, weekly, from the start: the longest fill of the sample.
         saveSetting("Adjusted", "0");
         saveSetting("Period", std::to_string(kAll));
-        saveSetting("Interval", std::to_string(kWeekly));
+        saveSetting("Interval", "1");
     }
     void TearDown() override {
         com::setYieldHook(nullptr);
         AssembledProgramTest::TearDown();
     }
 
-    // The executable's yield hook, with `input` arriving first at each yield while a fill runs (the
-    // fill shows the hourglass).
-    void inputDuringFills(std::function<void()> input) {
-        com::setYieldHook([this, input = std::move(input)] {
-            if (QApplication::overrideCursor() != nullptr) {
-                ++m_yieldsInFills;
+    // The executable's yield hook, with `input` arriving first at each yield of a fill (the fill shows
+    // the hourglass).
+    static void inputDuringFills(std::function<void()> input) {
+        com::setYieldHook([input = std::move(input)] {
+            if (QApplication::overrideCursor() != nullptr)
                 input();
-            }
             QApplication::processEvents();
         });
     }
-    // Events until nothing more happens.
     static void settle() {
         for (int pass = 0; pass < 20; ++pass)
             processEvents();
     }
 
-    frame::frmWatchList& watchList() {
-        return *static_cast<frame::frmWatchList*>(frameWindow().toolWindow(QStringLiteral("frmWatchList")));
+    QTreeWidget& tree() {
+        auto* list =
+            static_cast<frame::frmWatchList*>(frameWindow().toolWindow(QStringLiteral("frmWatchList")));
+        return list->lsvWL().widget();
     }
-    QTreeWidget& tree() { return watchList().lsvWL().widget(); }
-    std::string currentRowKey() {
-        const QTreeWidgetItem* item = tree().currentItem();
-        return item ? frame::ReportListView::keyOf(*item) : std::string("<none>");
+    std::int32_t companyOfRow(int row) {
+        return std::stoi(frame::ReportListView::keyOf(*tree().topLevelItem(row)).substr(3));
     }
+    int currentRow() { return tree().indexOfTopLevelItem(tree().currentItem()); }
     void pressRow(int row) {
-        const QPoint at = tree().visualItemRect(tree().topLevelItem(row)).center();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), tree().viewport()->mapToGlobal(QPointF(at)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        const QPointF at = tree().visualItemRect(tree().topLevelItem(row)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, tree().viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(tree().viewport(), &press);
     }
     void pressDown() {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QCoreApplication::sendEvent(&tree(), &down);
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(&tree(), &up);
+    }
+    QWidget* settingsControl(const char* name) {
+        return frameWindow()
+            .toolWindow(QStringLiteral("frmChartSettings"))
+            ->controlWidget(QString::fromLatin1(name));
     }
 
-    std::int32_t chartedCompany() {
+    // The chart, the fill's company and the watch list's current row are the company, and the chart's
+    // points are its stored weeks from `start` on (from a year before its market's last day when empty);
+    // the chart values window shows the last week under the mouse.
+    void expectChartOf(std::int32_t company, int row, std::string start = {}) {
         com::Bstr id;
-        EXPECT_EQ(chart().get_ChartCompanyID(&id), com::S_OK);
-        return std::atoi(id.toUtf8().c_str());
-    }
-    static std::int32_t companyOf(const std::string& key) { return std::atoi(key.c_str() + 3); }
-    // The daily table of the company's market.
-    static std::string dailyTable(std::int32_t company) {
-        db::RowSet market =
-            database().query(R"(SELECT "MARKET_ID" FROM "Company" WHERE "ID" = ?)", {company});
-        return "MARKETDAILY" + std::to_string(market.int32(0));
-    }
-    // The first day of "1 Year": a calendar year before the last day of the company's market.
-    static std::string oneYearStart(std::int32_t company) {
-        const std::string last =
-            *database().query("SELECT MAX(\"DATE\") FROM \"" + dailyTable(company) + "\"", {}).text(0);
-        return std::to_string(std::stoi(last.substr(0, 4)) - 1) + last.substr(4, 6);
-    }
-
-    // The company's stored days from `start` on, grouped by week.
-    static std::map<sys_days, Week> storedWeeks(std::int32_t company, const std::string& start) {
-        std::map<sys_days, Week> weeks;
-        db::RowSet rows = database().query(
-            R"(SELECT "DATE", "OpeningPrice", "MaxPrice", "MinPrice", "ClosingPrice" FROM ")" +
-                dailyTable(company) +
-                R"(" WHERE "COMPANYID" = ? AND substr("DATE", 1, 10) >= ? ORDER BY "DATE")",
-            {company, start});
-        for (; !rows.eof(); rows.moveNext()) {
-            const Week d{rows.real(1), rows.real(2), rows.real(3), rows.real(4)};
-            const auto [at, first] = weeks.try_emplace(weekDate(parseDay(rows.textOrEmpty(0))), d);
-            if (!first) {
-                at->second.high = std::max(at->second.high, d.high);
-                at->second.low = std::min(at->second.low, d.low);
-                at->second.close = d.close;
-            }
+        ASSERT_EQ(chart().get_ChartCompanyID(&id), com::S_OK);
+        EXPECT_EQ(id.toUtf8(), std::to_string(company));
+        EXPECT_EQ(chartWindow().chartFill()->CompanyID, company);
+        EXPECT_EQ(currentRow(), row);
+        const std::string table =
+            "MARKETDAILY" +
+            std::to_string(
+                database().query(R"(SELECT "MARKET_ID" FROM "Company" WHERE "ID" = ?)", {company}).int32(0));
+        if (start.empty()) {
+            const std::string last =
+                *database().query("SELECT MAX(\"DATE\") FROM \"" + table + "\"", {}).text(0);
+            start = std::to_string(std::stoi(last.substr(0, 4)) - 1) + last.substr(4, 6);
         }
-        return weeks;
-    }
-
-    // The chart is the company's weeks from `start` on, point for point, and the chart values window
-    // shows the last week under the mouse.
-    void expectWeeksOf(std::int32_t company, const std::string& start) {
-        const std::map<sys_days, Week> weeks = storedWeeks(company, start);
-        ASSERT_GT(weeks.size(), 20U);
-        com::SHORT open = 0, high = 0, low = 0, close = 0;
-        ASSERT_EQ(extension().get_OpenSeries(&open), com::S_OK);
-        ASSERT_EQ(extension().get_HighSeries(&high), com::S_OK);
-        ASSERT_EQ(extension().get_LowSeries(&low), com::S_OK);
-        ASSERT_EQ(extension().get_CloseSeries(&close), com::S_OK);
-        const auto value = [this](com::SHORT series, com::LONG point) {
-            double v = 0;
-            EXPECT_EQ(chart().get_ValueAt(series, point, &v), com::S_OK);
-            return v;
-        };
+        // A week runs Sunday to Saturday and is dated on its Thursday.
+        std::map<sys_days, Week> stored;
+        for (db::RowSet rows = database().query(
+                 R"(SELECT "DATE", "OpeningPrice", "MaxPrice", "MinPrice", "ClosingPrice" FROM ")" + table +
+                     R"(" WHERE "COMPANYID" = ? AND substr("DATE", 1, 10) >= ? ORDER BY "DATE")",
+                 {company, start});
+             !rows.eof(); rows.moveNext()) {
+            const sys_days day = dayOf(rows.textOrEmpty(0));
+            const Week d{rows.real(1), rows.real(2), rows.real(3), rows.real(4)};
+            const auto [week, first] = stored.try_emplace(day - days(weekday(day).c_encoding()) + days(4), d);
+            if (!first)
+                week->second = {week->second.open, std::max(week->second.high, d.high),
+                                std::min(week->second.low, d.low), d.close};
+        }
+        ASSERT_GT(stored.size(), 40U);
+        com::SHORT series[4] = {};
+        extension().get_OpenSeries(&series[0]);
+        extension().get_HighSeries(&series[1]);
+        extension().get_LowSeries(&series[2]);
+        extension().get_CloseSeries(&series[3]);
         com::LONG count = 0;
         ASSERT_EQ(chart().get_PointCount(&count), com::S_OK);
         std::map<sys_days, Week> charted;
+        com::LONG last = -1;
         for (com::LONG point = 0; point < count; ++point) {
-            double date = 0;
-            ASSERT_EQ(chart().get_PointXValue(point, &date), com::S_OK);
-            if (value(close, point) >= 1e308)
-                continue;  // the empty days after the market's last day
-            charted[sys_days(1899y / December / 30) + days(static_cast<int>(std::floor(date)))] = {
-                value(open, point), value(high, point), value(low, point), value(close, point)};
+            double v[4] = {}, date = 0;
+            for (int s = 0; s < 4; ++s)
+                chart().get_ValueAt(series[s], point, &v[s]);
+            chart().get_PointXValue(point, &date);
+            if (v[3] < 1e308) {  // not one of the empty days after the market's last day
+                charted[sys_days(1899y / December / 30) + days(static_cast<int>(date))] = {v[0], v[1], v[2],
+                                                                                           v[3]};
+                last = point;
+            }
         }
-        ASSERT_EQ(charted.size(), weeks.size()) << "company " << company;
-        for (auto shown = charted.cbegin(), stored = weeks.cbegin(); shown != charted.end();
-             ++shown, ++stored) {
-            ASSERT_EQ(shown->first, stored->first);
-            EXPECT_DOUBLE_EQ(shown->second.open, stored->second.open);
-            EXPECT_DOUBLE_EQ(shown->second.high, stored->second.high);
-            EXPECT_DOUBLE_EQ(shown->second.low, stored->second.low);
-            EXPECT_DOUBLE_EQ(shown->second.close, stored->second.close);
-        }
+        EXPECT_TRUE(charted == stored) << charted.size() << " weeks charted, " << stored.size() << " stored";
 
-        // The mouse on the last week's high.
-        com::LONG last = count - 1;
-        while (last > 0 && value(close, last) >= 1e308)
-            --last;
         com::LONG x = 0, y = 0;
-        ASSERT_EQ(chart().ValueToPixel(last + 1.0, value(high, last), &x, &y, 0), com::S_OK);
+        ASSERT_EQ(chart().ValueToPixel(last + 1.0, stored.rbegin()->second.high, &x, &y, 0), com::S_OK);
         chartWindow().drawingHandles()->Korvel1_MouseMoving(static_cast<std::int16_t>(x),
                                                             static_cast<std::int16_t>(y));
         QTreeWidget* values = frame::ChartValuesOf(&frameWindow())->lsvDataList();
-        const auto shownValue = [values](int row) { return values->topLevelItem(row)->text(1); };
-        const auto week = std::prev(weeks.end());
-        EXPECT_EQ(shownValue(0).toStdString(), shownDate(week->first));
-        EXPECT_NEAR(shownValue(2).toDouble(), week->second.open, kShownPrecision);
-        EXPECT_NEAR(shownValue(3).toDouble(), week->second.high, kShownPrecision);
-        EXPECT_NEAR(shownValue(4).toDouble(), week->second.low, kShownPrecision);
-        EXPECT_NEAR(shownValue(5).toDouble(), week->second.close, kShownPrecision);
+        EXPECT_EQ(values->topLevelItem(0)->text(1).toStdString(), shownDate(stored.rbegin()->first));
+        const Week shown{
+            values->topLevelItem(2)->text(1).toDouble(), values->topLevelItem(3)->text(1).toDouble(),
+            values->topLevelItem(4)->text(1).toDouble(), values->topLevelItem(5)->text(1).toDouble()};
+        EXPECT_EQ(shown, stored.rbegin()->second);  // the sample's prices have at most three decimals
     }
-
-    // The ticker the list shows on a row.
-    QString tickerOfRow(int row) { return tree().topLevelItem(row)->text(0); }
-    QString shownSymbol() {
-        frame::Form* settings = frameWindow().toolWindow(QStringLiteral("frmChartSettings"));
-        return static_cast<QLineEdit*>(settings->controlWidget(QStringLiteral("txtSymbol")))->text();
-    }
-
-    int m_yieldsInFills = 0;
 };
 
-// A click on a company and ten Down keys pressed without waiting: keys arrive while the clicked
-// company and the companies after it are charted.
+// A click on a company and ten Down keys without waiting: six keys come at a yield of the click's
+// fill, the rest at the next yield or after it. Then another period, and a click on another company.
 TEST_F(ProgramQuickInputTest, TenQuickDownKeysInTheWatchListEndWithTheirCompanyCharted) {
     startProgram();
-    ASSERT_EQ(chartWindow().chartChoices().period, kAll);
-    ASSERT_EQ(chartWindow().chartChoices().interval, kWeekly);
-    ASSERT_GE(tree().topLevelItemCount(), 13);
+    ASSERT_GE(tree().topLevelItemCount(), 12);
     tree().setFocus();
-    // Six keys come at a yield of a fill, the rest at the next one.
     int keys = 0;
-    int keysInFills = 0;
     inputDuringFills([&] {
-        for (int burst = 0; burst < 6 && keys < 10; ++burst) {
+        for (int burst = 0; burst < 6 && keys < 10; ++burst, pressDown())
             ++keys;
-            ++keysInFills;
-            pressDown();
-        }
     });
     pressRow(1);
-    // What the fills did not take arrives after them.
+    ASSERT_GE(keys, 6);
     while (keys < 10) {
         ++keys;
         pressDown();
     }
     settle();
-    EXPECT_GE(keysInFills, 6);
-    const std::string row = currentRowKey();
-    ASSERT_EQ(row, frame::ReportListView::keyOf(*tree().topLevelItem(11)));
-    EXPECT_EQ(chartedCompany(), companyOf(row));
-    EXPECT_EQ(chartWindow().chartFill()->CompanyID, companyOf(row));
-    expectWeeksOf(companyOf(row), "1979-11-01");
+    expectChartOf(companyOfRow(11), 11, kFromTheStart);
 
-    // A second action: another period, then a click on another company.
     chooseChartSetting("cmbPeriod", kOneYear);
     settle();
     pressRow(3);
     settle();
-    EXPECT_EQ(currentRowKey(), frame::ReportListView::keyOf(*tree().topLevelItem(3)));
-    EXPECT_EQ(chartedCompany(), companyOf(currentRowKey()));
-    expectWeeksOf(companyOf(currentRowKey()), oneYearStart(companyOf(currentRowKey())));
+    expectChartOf(companyOfRow(3), 3);
     EXPECT_EQ(errorLog(), "");
 }
 
 // While a click's company is charted, the user chooses another period, shows the sector index, types
-// the ticker of another company of the list, which the list marks, and moves the list on from there
-// with a key: all of it shows once the click's fill is over, the last company chosen on the chart.
+// the ticker of another company of the list, which the list marks, moves on from there with a key and
+// last picks a company the list does not hold in the search window (modal: the fill waits for it). All
+// of it shows once the click's fill is over: the searched company on the chart, the list on its row.
 TEST_F(ProgramQuickInputTest, ChoicesMadeWhileAFillRunsShowAfterItWithTheLastCompanyChosen) {
     startProgram();
-    const QString ticker = tickerOfRow(5);
-    const std::int32_t typed = companyOf(frame::ReportListView::keyOf(*tree().topLevelItem(5)));
-    const std::int32_t last = companyOf(frame::ReportListView::keyOf(*tree().topLevelItem(6)));
-    bool asked = false;
-    inputDuringFills([&] {
-        if (std::exchange(asked, true))
-            return;
-        chooseChartSetting("cmbPeriod", kOneYear);
-        frame::Form* settings = frameWindow().toolWindow(QStringLiteral("frmChartSettings"));
-        static_cast<QAbstractButton*>(settings->controlWidget(QStringLiteral("chkCatIndex")))->click();
-        typeTicker(ticker.toLatin1().constData());
-        ASSERT_EQ(currentRowKey(), "ID_" + std::to_string(typed));
-        pressDown();
-    });
-    pressRow(1);
-    settle();
-    ASSERT_TRUE(asked);
-    EXPECT_EQ(chartWindow().chartChoices().period, kOneYear);
-    com::ComPtr<dravik::IIndex> sectorIndex;
-    ASSERT_EQ(extension().get_USER1(sectorIndex.put()), com::S_OK);
-    com::VARIANT_BOOL shown = com::VARIANT_FALSE;
-    ASSERT_EQ(sectorIndex->get_Visible(&shown), com::S_OK);
-    EXPECT_NE(shown, com::VARIANT_FALSE);
-    EXPECT_EQ(chartedCompany(), last);
-    EXPECT_EQ(chartWindow().chartFill()->CompanyID, last);
-    EXPECT_EQ(currentRowKey(), "ID_" + std::to_string(last));
-    EXPECT_EQ(shownSymbol(), ticker);
-    expectWeeksOf(last, oneYearStart(last));
-    EXPECT_EQ(errorLog(), "");
-}
-
-// The search window opened from a fill (it is modal: the fill waits for it) charts its company once
-// the fill is over.
-TEST_F(ProgramQuickInputTest, ACompanyChosenInTheSearchWindowWhileAFillRunsIsChartedAfterIt) {
-    startProgram();
-    std::int32_t chosen = 0;
-    QString chosenTicker;
-    const auto answerSearch = [&] {
+    std::int32_t searched = 0;
+    QString searchedTicker;
+    const auto pickInSearch = [&] {
         auto* search = static_cast<frame::frmSearch*>(frame::Form::findOpen(QStringLiteral("frmSearch")));
         ASSERT_NE(search, nullptr);
-        frame::ReportListView& results = search->search().lsvCompanies();
-        ASSERT_GE(results.count(), 4);
-        results.selectRow(3);
-        chosen = companyOf(*results.selectedKey());
-        chosenTicker = results.itemAt(3)->text(0);
+        frame::ReportListView& found = search->search().lsvCompanies();
+        found.selectRow(3);
+        searched = std::stoi(found.selectedKey()->substr(3));
+        searchedTicker = found.itemAt(3)->text(0);
         search->cmdOK_Click();
     };
     bool asked = false;
     inputDuringFills([&] {
         if (std::exchange(asked, true))
             return;
-        QTimer::singleShot(0, answerSearch);
-        frame::Form* settings = frameWindow().toolWindow(QStringLiteral("frmChartSettings"));
-        QWidget* link = settings->controlWidget(QStringLiteral("lblSearch"));
+        chooseChartSetting("cmbPeriod", kOneYear);
+        static_cast<QAbstractButton*>(settingsControl("chkCatIndex"))->click();
+        typeTicker(tree().topLevelItem(5)->text(0).toLatin1().constData());
+        ASSERT_EQ(currentRow(), 5);
+        pressDown();
+        QTimer::singleShot(0, pickInSearch);
+        QWidget* link = settingsControl("lblSearch");
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(link, &release);
     });
     pressRow(1);
     settle();
-    ASSERT_NE(chosen, 0);
-    EXPECT_EQ(chartedCompany(), chosen);
-    EXPECT_EQ(chartWindow().chartFill()->CompanyID, chosen);
-    EXPECT_EQ(shownSymbol(), chosenTicker);
-    expectWeeksOf(chosen, "1979-11-01");
+    ASSERT_TRUE(asked);
+    ASSERT_FALSE(tarnwick::ExistsInCollection(tarnwick::RecordKey(searched), frame::gWLCompanies));
+    expectChartOf(searched, 6);
+    EXPECT_EQ(static_cast<QLineEdit*>(settingsControl("txtSymbol"))->text(), searchedTicker);
+    com::ComPtr<dravik::IIndex> sectorIndex;
+    com::VARIANT_BOOL shown = com::VARIANT_FALSE;
+    ASSERT_EQ(extension().get_USER1(sectorIndex.put()), com::S_OK);
+    ASSERT_EQ(sectorIndex->get_Visible(&shown), com::S_OK);
+    EXPECT_NE(shown, com::VARIANT_FALSE);
     EXPECT_EQ(errorLog(), "");
 }
 
-// The program closed while a fill runs (the close box, Exit) closes once the fill is over, and keeps
-// the company it charted for the next start.
+// The program closed while a fill runs (the close box, Exit) closes once the fill is over, and keeps the
+// company it charted for the next start.
 TEST_F(ProgramQuickInputTest, TheProgramClosedWhileAFillRunsClosesAfterIt) {
     startProgram();
-    const std::int32_t clicked = companyOf(frame::ReportListView::keyOf(*tree().topLevelItem(1)));
     bool asked = false;
     inputDuringFills([&] {
         if (!std::exchange(asked, true))
@@ -348,7 +262,7 @@ TEST_F(ProgramQuickInputTest, TheProgramClosedWhileAFillRunsClosesAfterIt) {
     EXPECT_FALSE(frameWindow().isVisible());
     EXPECT_EQ(store::SettingsStore::value(QStringLiteral("Tarnwick"), QStringLiteral("Settings"),
                                           QStringLiteral("SelectedCompany")),
-              QString::number(clicked));
+              QString::number(companyOfRow(1)));
     EXPECT_EQ(errorLog(), "");
 }
 

@@ -175,44 +175,37 @@ void frmWatchList::lsvWL_ColumnClick(int columnIndex) {
     Trap("lsvWL_ColumnClick", [&] { m_list.headerClicked(columnIndex - 1); });
 }
 
-// The fill of a click lets the list take keys and clicks, which move its current row; the row current
-// once the chart is done is charted in turn, until the chart and the row agree.
+// The fill of a click lets the list take keys and clicks. One that arrives then is not handled in
+// turn: its company is asked of the chart, which charts the company asked for last once the running
+// fill is over, so that the chart ends on the row the user moved to last.
 void frmWatchList::lsvWL_ItemClick(const std::string& key) {
-    if (mBusy)
+    if (mBusy) {
+        Trap("lsvWL_ItemClick", [&] { askChartFor(key); });
         return;
-    mBusy = true;
-    for (std::string clicked = key;;) {
-        chartRow(clicked);
-        const std::optional<std::string> current = currentRowKey();
-        if (!current || *current == clicked)
-            break;
-        clicked = *current;
     }
-    mBusy = false;
-}
-
-void frmWatchList::chartRow(const std::string& key) {
+    mBusy = true;
     Trap("lsvWL_ItemClick", [&] {
-        const auto company = gWLCompanies.shared(key);
         frmMain* chart = m_chart();
         if (chart == nullptr)
             return;
         chart->SaveKorvelCompanyProfile();
-        // The fill records the company only once it found it: after a failed fill another click on the
-        // company tries again.
-        if (chart->chartFill() != nullptr && key != RecordKey(chart->companyAskedFor()))
-            chart->chartCompany(company->ID);
+        askChartFor(key);
         chart->EnableDisable();
         if (mPopupPending) {
             showPopupMenu();
             mPopupPending = false;
         }
     });
+    mBusy = false;
 }
 
-std::optional<std::string> frmWatchList::currentRowKey() const {
-    const QTreeWidgetItem* current = m_list.widget().currentItem();
-    return current ? std::optional<std::string>(ReportListView::keyOf(*current)) : std::nullopt;
+// A company already asked for is not charted again. The fill records the company only once it found
+// it: after a failed fill another click on the company tries again.
+void frmWatchList::askChartFor(const std::string& key) {
+    const auto company = gWLCompanies.shared(key);
+    frmMain* chart = m_chart();
+    if (chart != nullptr && chart->chartFill() != nullptr && key != RecordKey(chart->companyAskedFor()))
+        chart->chartCompany(company->ID);
 }
 
 void frmWatchList::lsvWL_MouseDown(int button, bool onItem) {
