@@ -66,9 +66,6 @@ public:
     void activateForm(const QString& key);
 
     bool isRegistered(const QString& key) const;
-    // A group's extent across its panel (the side group's width, the bottom group's height) in
-    // pixels; 0 while none of its windows is shown.
-    int groupExtent(int group) const;
     bool isShown(const QString& key) const;
     bool isOnScreen(const QString& key) const;
     QDockWidget* dock(const QString& key) const;
@@ -96,6 +93,9 @@ private:
     void placeSideGroup();
     // The window of the group that shows, or null.
     QDockWidget* frontDock(int group) const;
+    // A group's extent across its panel (the side group's width, the bottom group's height) in
+    // pixels; 0 while none of its windows is shown.
+    int groupExtent(int group) const;
     void noteExtents(int (&extents)[kGroups]) const;
     void giveBackExtents();
 
