@@ -2,6 +2,7 @@
 // program: what the user reaches through the chart's tool bars and the mouse.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,12 +27,14 @@
 #include "ui/Dialog.h"
 #include "ui/PropertyFrame.h"
 #include "ui/ScriptedModalServices.h"
+#include "ui/testing/VisualOrder.h"
 
 namespace {
 
 // Dialog templates of the pages and the controls the tests use.
 constexpr int kStudiesPageDialog = 413;
 constexpr int kStudyList = 521;
+constexpr int kPeriodsEdit = 535;
 constexpr int kOutputList = 523;
 constexpr int kPointFigurePageDialog = 415;
 constexpr int kRenkoPageDialog = 421;
@@ -464,6 +467,102 @@ TEST_F(ProgramPagesTest, EscapeAndEnterOnEveryPageCloseThePropertiesWindow) {
             }
         }
     }
+}
+
+// Whether the screen shows `widget` of the Arabic program as it does when the program reads left to
+// right.
+bool shownAsInALeftToRightProgram(QWidget& widget) {
+    const QImage shown = ui::testing::onScreen(widget);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    const bool same = ui::testing::onScreen(widget) == shown;
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    return same;
+}
+
+// A left-to-right window of the Arabic program, each tab of it and the open list of each combo box on
+// it, as the screen shows them when the program reads left to right.
+void expectShownAsInALeftToRightProgram(QWidget& window) {
+    const std::string title = window.windowTitle().toStdString();
+    auto* tabs = window.findChild<QTabWidget*>();
+    for (int tab = 0; tab < (tabs ? tabs->count() : 1); ++tab) {
+        if (tabs)
+            tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const std::string where = title + (tabs ? ", " + tabs->tabText(tab).toStdString() : "");
+        EXPECT_TRUE(shownAsInALeftToRightProgram(window)) << where;
+        for (QComboBox* box : window.findChildren<QComboBox*>()) {
+            if (!box->isVisibleTo(&window) || !box->isEnabled())
+                continue;
+            box->showPopup();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(shownAsInALeftToRightProgram(*box->view()->window()))
+                << where << ", the open list of " << box->currentText().toStdString();
+            box->hidePopup();
+        }
+    }
+}
+
+// In Arabic the chart's Properties window and the trend line's Add dialog are still left-to-right
+// windows: each shows as in a program that reads left to right, with every kind of control on it (combo
+// boxes and their open lists, owner-drawn lists, buttons, radio buttons, check boxes, group titles,
+// tabs). A study reads "Rate Of Change (%)" and "15 periods Simple M.A.", not "(%) Rate Of Change" and
+// ".periods Simple M.A 15", a radio button "Draw on:", not "Draw :on".
+TEST_F(ProgramPagesTest, InArabicThePropertyPagesAndDialogsShowAsInALeftToRightProgram) {
+    saveSetting("Language", "True");
+    restartProgram();
+    ASSERT_TRUE(gArabic);
+    ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    openProperties([&](ui::PropertyFrame& frame) {
+        expectShownAsInALeftToRightProgram(frame);
+        ui::Dialog* page = pageWindow(frame, kStudiesPageDialog);
+        ASSERT_NE(page, nullptr);
+        auto* studies = qobject_cast<QComboBox*>(page->item(kStudyList));
+        const int roc = studies->findText(QStringLiteral("Rate Of Change (%)"));
+        ASSERT_GE(roc, 0);
+        studies->setCurrentIndex(roc);
+        emit studies->activated(roc);
+        expectShownAsInALeftToRightProgram(frame);
+    });
+    // Periods 15, and Enter takes them; the page opens again on the study of 15 periods.
+    openProperties([&](ui::PropertyFrame& frame) {
+        ui::Dialog* page = pageWindow(frame, kStudiesPageDialog);
+        ASSERT_NE(page, nullptr);
+        page->setItemText(kPeriodsEdit, QStringLiteral("15"));
+        page->item(kPeriodsEdit)->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(page->item(kPeriodsEdit), &enter);
+    });
+    openProperties([&](ui::PropertyFrame& frame) {
+        ui::Dialog* page = pageWindow(frame, kStudiesPageDialog);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->itemText(kStudyList), QStringLiteral("15 periods Simple M.A."));
+        expectShownAsInALeftToRightProgram(frame);
+    });
+
+    // The trend line's Add dialog, which comes once a line is dragged on the chart.
+    chooseStudyCommand(dravik::ID_NEW_TREND_LINE);
+    QTimer look;
+    look.setInterval(10);
+    int dialogs = 0;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto* add = qobject_cast<ui::Dialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            expectShownAsInALeftToRightProgram(*add);
+            add->endDialog(2);
+        }
+    });
+    look.start();
+    QWidget* canvas = widget().canvas();
+    const QPoint from(canvas->width() / 4, canvas->height() / 3),
+        to(canvas->width() / 2, canvas->height() / 2);
+    sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drag);
+    sendMouse(canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton);
+    processEvents();
+    look.stop();
+    EXPECT_EQ(dialogs, 1);
 }
 
 // Lines to break below 1 cannot build a figure: OK tells the user why and keeps the page open on the
