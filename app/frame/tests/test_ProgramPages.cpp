@@ -3,14 +3,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 #include <set>
@@ -21,6 +27,7 @@
 #include "dravik/Commands.h"
 #include "dravik/IFinancialCharts.h"
 #include "dravik/StudyInterfaces.h"
+#include "frame/frmChartSettings.h"
 #include "korvel/KvlExtensionDriver.h"
 #include "ostbar/OstCommandBar.h"
 #include "ostbar/OstToolbarWidget.h"
@@ -563,6 +570,59 @@ TEST_F(ProgramPagesTest, InArabicThePropertyPagesAndDialogsShowAsInALeftToRightP
     processEvents();
     look.stop();
     EXPECT_EQ(dialogs, 1);
+}
+
+// The file dialog of the Arabic program reads right to left, its dates still as written, whole: "13 Dec
+// 2026 09:50:58", not "Dec...:50:58 13".
+TEST_F(ProgramPagesTest, InArabicTheFileDialogShowsItsDatesWholeAndAsWritten) {
+    // Qt's file dialog keeps its columns from one dialog to the next in Qt's own settings: this test's
+    // dialog starts from none.
+    struct QtSettingsIn {
+        explicit QtSettingsIn(const std::filesystem::path& folder) {
+            use(QString::fromStdString(folder.string()));
+        }
+        ~QtSettingsIn() { use(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)); }
+        static void use(const QString& folder) {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+        }
+    } fresh(home().parent_path() / "qt-settings");
+    saveSetting("Language", "True");
+    restartProgram();
+    ASSERT_TRUE(gArabic);
+    int datesRead = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->setDirectory(QString::fromStdString(home().string()));
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        const QModelIndex folder = details->rootIndex();
+        QElapsedTimer waited;
+        waited.start();
+        while (details->model()->rowCount(folder) < 3 && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        processEvents();
+        constexpr int kDateColumn = 3;
+        ui::testing::DrawnText drawn(details->viewport()->size());
+        details->viewport()->render(&drawn);
+        for (int row = 0; row < details->model()->rowCount(folder); ++row) {
+            const QModelIndex date = details->model()->index(row, kDateColumn, folder);
+            std::vector<ui::testing::DrawnRun> inCell;
+            for (const ui::testing::DrawnRun& run : drawn.runs())
+                if (details->visualRect(date).contains(run.at.toPoint()))
+                    inCell.push_back(run);
+            EXPECT_EQ(ui::testing::readLeftToRight(inCell).toStdString(),
+                      date.data().toString().toStdString())
+                << "row " << row;
+            ++datesRead;
+        }
+        dialog->reject();
+    });
+    static_cast<frame::frmChartSettings*>(frameWindow().toolWindow(QStringLiteral("frmChartSettings")))
+        ->Toolbar1_ButtonClick(QStringLiteral("SaveAsImage"));
+    EXPECT_GE(datesRead, 3);
 }
 
 // Lines to break below 1 cannot build a figure: OK tells the user why and keeps the page open on the
