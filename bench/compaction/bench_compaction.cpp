@@ -92,15 +92,27 @@ std::optional<double> programRebuild(const std::filesystem::path& prepared,
     return ms;
 }
 
-bool run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-    const auto keepFirst = [](void* out, int columns, char** values, char**) {
-        auto* text = static_cast<std::string*>(out);
-        if (text != nullptr && text->empty() && columns > 0 && values[0] != nullptr) {
-            *text = values[0];
-        }
-        return 0;
-    };
-    return sqlite3_exec(db, sql, keepFirst, firstValue, nullptr) == SQLITE_OK;
+// The first line of the quick check: "ok" for a sound database.
+std::string quickCheck(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    std::string first;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        first = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(statement);
+    return first;
+}
+
+// VACUUM INTO the file, its name bound as a value.
+bool vacuumInto(sqlite3* db, const std::filesystem::path& copy) {
+    sqlite3_stmt* statement = nullptr;
+    const bool done = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &statement, nullptr) == SQLITE_OK &&
+                      sqlite3_bind_text(statement, 1, copy.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                      sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return done;
 }
 
 // The engine alone: VACUUM INTO from a read-write open, then the quick check of the copy.
@@ -111,16 +123,15 @@ std::optional<double> engineRebuild(const std::filesystem::path& prepared,
     const std::filesystem::path source = folder / "source.mqd";
     const std::filesystem::path copy = folder / "copy.mqd";
     std::filesystem::copy_file(prepared, source);
-    const std::string vacuum = "VACUUM INTO '" + copy.string() + "'";
 
     const Clock::time_point start = Clock::now();
     sqlite3* db = nullptr;
     bool done = sqlite3_open_v2(source.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                run(db, vacuum.c_str());
+                vacuumInto(db, copy);
     sqlite3_close(db);
-    std::string check;
+    db = nullptr;
     done = done && sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-           run(db, "PRAGMA quick_check", &check) && check == "ok";
+           quickCheck(db) == "ok";
     sqlite3_close(db);
     const double ms = msSince(start);
     return done ? std::optional<double>(ms) : std::nullopt;

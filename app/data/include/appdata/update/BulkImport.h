@@ -9,10 +9,10 @@
 // import with "Invalid Data". A file that lacks one of the five tables or one of the columns read is
 // refused whole with "Invalid Data" before anything of it is stored.
 //
-// All rows are stored in one transaction on gConnection, committed also when an error in a row's
-// values ends the import, so that the rows stored before it stay stored. A market takes the file's tags only
-// when every one of its rows was stored and the transaction commits, so that an import that failed or left
-// rows out leaves the tags as they were and the next update asks for the data again. A transaction that the
+// All rows are stored in one transaction on gConnection, committed also when an error in a row's values
+// ends the import, so that the rows stored before it stay stored. A market takes the file's tags only when
+// every one of its rows was stored and the transaction commits, so that an import that failed or left rows
+// out leaves the tags as they were and the next update asks for the data again. A transaction that the
 // database ended on its own (a full disk) or a commit that fails stops the import; the user is told, and
 // nothing of the file is kept.
 #pragma once
