@@ -57,8 +57,8 @@ void FillDrawingValueLists(ui::Dialog& dialog, const DrawingControlContext& cont
 void ShowDrawingValues(ui::Dialog& dialog, const DrawingControlContext& context, DrawingRecord& record);
 // Reads the controls into the drawing: the dates (a date after the data is taken as the last period; a
 // text that is no date, or the date as shown, keeps the anchor), free drawing, the work series, colour, width
-// and style (a list without a choice keeps the value) and recreates nothing else. The original colour entry
-// keeps the drawing's colour.
+// and style (a list without a choice keeps the value) and recreates nothing else. The custom colour entry,
+// which holds the drawing's own colour, keeps it.
 void ReadDrawingValues(const ui::Dialog& dialog, const DrawingControlContext& context, DrawingRecord& record);
 // The two placement buttons are one group (the dialog kit keeps no groups of its own): a click on either
 // checks it and clears the other. Answers whether `id` was one of them.
