@@ -271,6 +271,7 @@ protected:
         }
         return records;
     }
+    void placeAndDeleteALine(QPoint letGo);
     // The chart's point dated `date`; 0 when none is.
     com::LONG pointOn(double date) {
         for (com::LONG p = 1; p <= chartObject().model().pointCount(); ++p)
@@ -324,6 +325,18 @@ TEST_F(ProgramDrawingsTest, HoveringALineHighlightsIt) {
     // Far from the line the highlight goes again.
     moveTo(pixel(mid, m_high + (m_high - m_low)));
     EXPECT_NE(painted().pixel(on), kHighlightRgb);
+    // On the line's extension past either end (within a pixel of where the line would run), the mouse is
+    // on no drawing: the line is not highlighted. A point short of the end is on it.
+    const double slope = (m_high - m_low) / (m_to - m_from);
+    const auto along = [&](double position) { return pixel(position, m_low + slope * (position - m_from)); };
+    for (const double past : {m_to + 6.0, m_from - 6.0, m_to + 3.0}) {
+        SCOPED_TRACE(past);
+        moveTo(along(past));
+        EXPECT_NE(painted().pixel(on), kHighlightRgb);
+        moveTo(along(m_to - 3.0));
+        EXPECT_EQ(painted().pixel(on), kHighlightRgb);
+        moveTo(pixel(mid, m_high + (m_high - m_low)));
+    }
     EXPECT_EQ(errorLog(), "");
 }
 
@@ -554,9 +567,18 @@ TEST_F(ProgramDrawingsTest, DeleteRemovesTheSelectedLineForGood) {
 
 // The whole way of a user's line: Add on the tool bar, placed with the mouse and confirmed in the add
 // dialog, then selected, and deleted with the Delete key. Drawn on the close price as the dialog
-// offers, its ends lie on the database's closes of its two days, wherever the mouse let go.
+// offers, its ends lie on the database's closes of its two days, wherever the mouse let go: in the
+// plot, or over the title band above it (the end stops at the plot's edge).
 TEST_F(ProgramDrawingsTest, ALinePlacedWithTheMouseIsSelectedAndDeleted) {
-    ASSERT_EQ(placeTrendLine(pixel(m_from, m_low), pixel(m_to, m_high)), 1);
+    const QPoint overTheTitle(pixel(m_to, m_high).x(), chartObject().model().plotRect().top - 8);
+    for (const QPoint letGo : {pixel(m_to, m_high), overTheTitle}) {
+        SCOPED_TRACE(letGo.y());
+        placeAndDeleteALine(letGo);
+    }
+}
+
+void ProgramDrawingsTest::placeAndDeleteALine(QPoint letGo) {
+    ASSERT_EQ(placeTrendLine(pixel(m_from, m_low), letGo), 1);
     ASSERT_EQ(DrawingCount(extension(), kTrendKind), 1);
     const auto line = DrawingAt(extension(), kTrendKind, 0);
     EXPECT_EQ(anchor(*line, true), dateOf(m_from));
