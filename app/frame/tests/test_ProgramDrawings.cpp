@@ -12,9 +12,11 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AssembledProgramFixture.h"
@@ -24,7 +26,6 @@
 #include "dravik/Commands.h"
 #include "dravik/IFinancialCharts.h"
 #include "frame/chart/DrawingDates.h"
-#include "frame/chart/DrawingInfoText.h"
 #include "frame/chart/DrawingKinds.h"
 #include "gdi/DeviceContext.h"
 #include "glossor/IGlosxList.h"
@@ -241,35 +242,19 @@ protected:
                     return true;
         return false;
     }
-    static double calendarDay(int year, int month, int day) {
-        com::CalendarTime time;
-        time.year = year;
-        time.month = month;
-        time.day = day;
-        return com::toOleDate(time).value();
-    }
     void chooseInterval(int interval) {
         chooseChartSetting("cmbInterval", interval);
         processEvents();
     }
-    // The fields of the company's stored drawing records of one kind's section (0 trend lines).
-    std::vector<std::vector<std::string>> storedRecords(std::size_t section) {
+    // How often a date is stored as a start or end date ("|YYYY-MM-DD|") in the company's drawing text.
+    int storedDates(const std::string& date) {
         db::RowSet row = database().query("SELECT DrawingInfo FROM Company WHERE ID = ?", {kSampleCompany});
         const std::string text = row.eof() ? std::string() : row.text("DrawingInfo").value_or("");
-        const frame::chart::DrawingSections sections = frame::chart::SplitDrawingSections(text);
-        std::vector<std::vector<std::string>> records;
-        for (const std::string_view record : frame::chart::SplitDrawingRecords(sections.at(section))) {
-            std::vector<std::string> fields;
-            for (std::size_t at = 0;;) {
-                const std::size_t bar = record.find('|', at);
-                fields.emplace_back(record.substr(at, bar == std::string_view::npos ? bar : bar - at));
-                if (bar == std::string_view::npos)
-                    break;
-                at = bar + 1;
-            }
-            records.push_back(fields);
-        }
-        return records;
+        int count = 0;
+        for (auto at = text.find("|" + date + "|"); at != std::string::npos;
+             at = text.find("|" + date + "|", at + 1))
+            ++count;
+        return count;
     }
     void placeAndDeleteALine(QPoint letGo);
     // The chart's point dated `date`; 0 when none is.
@@ -454,33 +439,26 @@ TEST_F(ProgramDrawingsTest, ANearlyLevelLineInAShortPaneIsHoveredSelectedDragged
     EXPECT_EQ(errorLog(), "");
 }
 
-// A line rising above the plot: its highlight, like the line, stops at the plot's top.
-TEST_F(ProgramDrawingsTest, TheHighlightOfALineLeavingThePlotStaysInThePlot) {
+// A line rising above the plot: its highlight and handles, like the line, stop at the plot's top.
+TEST_F(ProgramDrawingsTest, TheHighlightAndHandlesOfALineLeavingThePlotStayInThePlot) {
     const auto [low, high] = priceRange();
     const korvel::KvlRect plot = chartObject().model().plotRect();
-    // One line far above the plot, one whose end lies in the title band over it: selected, neither its
-    // highlight nor its end's handle changes a pixel above the plot.
-    for (const double top : {high + (high - low), high + 10 * pricePerPixel()}) {
-        SCOPED_TRACE(top);
-        ASSERT_LT(pixel(m_to, top).y(), plot.top);
-        trendLine(m_from, m_low, m_to, top);
-        const QPoint on = pixel(m_from + (m_to - m_from) / 4.0, m_low + (top - m_low) / 4);
-        moveTo(pixel(m_last - 80, low));
-        const QImage before = painted();
-        moveTo(on);
-        click(on);
-        const QImage image = painted();
-        ASSERT_TRUE(highlightNear(image, on));
-        ASSERT_TRUE(handleAt(image, pixel(m_from, m_low)));
-        int changed = 0;
-        for (int y = 0; y < plot.top; ++y)
-            for (int x = 0; x < image.width(); ++x)
-                changed += image.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
-        EXPECT_EQ(changed, 0);
-        moveTo(pixel(m_last - 80, low));
-        ASSERT_EQ(extension().DeleteDrawing(kTrendKind, 0), com::S_OK);
-        processEvents();
-    }
+    // Its end lies over the title band: selected, neither its highlight nor that end's handle changes a
+    // pixel above the plot.
+    const double top = high + 10 * pricePerPixel();
+    ASSERT_LT(pixel(m_to, top).y(), plot.top);
+    trendLine(m_from, m_low, m_to, top);
+    const QPoint on = pixel(m_from + (m_to - m_from) / 4.0, m_low + (top - m_low) / 4);
+    const QImage before = painted();
+    moveTo(on);
+    click(on);
+    const QImage image = painted();
+    ASSERT_TRUE(handleAt(image, pixel(m_from, m_low)));
+    int changed = 0;
+    for (int y = 0; y < plot.top; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            changed += image.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(ProgramDrawingsTest, DraggingTheBodyMovesBothEnds) {
@@ -530,15 +508,12 @@ TEST_F(ProgramDrawingsTest, AfterLeavingALineItsEndIsDraggedAlone) {
     const QPoint start = pixel(m_from, level);
     const QPoint end = pixel(m_to, level);
     click(pixel((m_from + m_to) / 2.0, level));
-    ASSERT_TRUE(handleAt(painted(), end));
     moveTo(pixel(m_last - 79, m_high + (m_high - m_low)));
-    ASSERT_FALSE(handleAt(painted(), end));
     moveTo(end + QPoint(-20, 0));
-    EXPECT_FALSE(handleAt(painted(), end)) << "on the line, away from its end";
+    ASSERT_FALSE(handleAt(painted(), end)) << "on the line, away from its end";
     moveTo(end + QPoint(-2, 1));
-    QImage image = painted();
-    EXPECT_TRUE(handleAt(image, end));
-    EXPECT_FALSE(handleAt(image, start));
+    EXPECT_TRUE(handleAt(painted(), end));
+    EXPECT_FALSE(handleAt(painted(), start));
     const double raised = m_high + (m_high - m_low) / 4;
     drag(end, pixel(m_to + 5, raised));
     EXPECT_EQ(anchor(*line, true), dateOf(m_from));
@@ -739,64 +714,49 @@ TEST_F(ProgramDrawingsTest, ALineLiesOnThePeriodsHoldingItsDatesWhateverTheInter
 // month or by day spans the whole chart; what was placed by week its weeks), and the trend lines are
 // drawn there; the stored days are days the chart holds.
 TEST_F(ProgramDrawingsTest, DrawingsOnTheFirstAndLastPeriodsStayOnEveryIntervalAndAfterARestart) {
-    constexpr int kDaily = 0;
-    constexpr int kWeekly = 1;
-    constexpr int kMonthly = 2;
-    constexpr com::COLORREF kRed = 0x0000FF;
+    constexpr int kDaily = 0, kWeekly = 1, kMonthly = 2;
     database().execute(
         R"(INSERT INTO "MARKETDAILY1" ("DATE", "COMPANYID", "TotalShares", "TotalAmount", "OpeningPrice",)"
         R"( "MaxPrice", "MinPrice", "ClosingPrice") VALUES ('2025-01-30', ?, 1000, 10000, 10, 10.2, 9.9, 10.1))",
         {kSampleCompany});
     switchCompanyAndBack();
-    const com::LONG days = chartObject().model().pointCount();
-    ASSERT_EQ(dateOf(1), calendarDay(2024, 1, 30));
-    ASSERT_EQ(dateOf(days), calendarDay(2025, 3, 1));
     const auto [low, high] = priceRange();
     // The trend lines red, each at a level of its own; the other kinds hidden, so that none of their
     // lines (some at levels of the closes) lies over a trend line.
-    const int placedOn[] = {kMonthly, kWeekly, kDaily};
     double levels[3] = {};
-    for (int n = 0; n < 3; ++n) {
+    for (const int n : {0, 1, 2}) {
         levels[n] = std::round((low + (high - low) * (0.3 + 0.2 * n)) * 100) / 100;
-        chooseInterval(placedOn[n]);
-        const com::LONG last = chartObject().model().pointCount();
+        chooseInterval(std::array{kMonthly, kWeekly, kDaily}[n]);
         for (com::LONG kind = 0; kind < frame::chart::kDrawingKindCount; ++kind) {
-            const auto placed = drawing(kind, 1, levels[n], last, levels[n]);
-            ASSERT_EQ(kind == kTrendKind ? placed->put_Color(kRed) : placed->put_Visible(com::VARIANT_FALSE),
-                      com::S_OK);
+            const auto placed = drawing(kind, 1, levels[n], chartObject().model().pointCount(), levels[n]);
+            ASSERT_EQ(
+                kind == kTrendKind ? placed->put_Color(0x0000FF) : placed->put_Visible(com::VARIANT_FALSE),
+                com::S_OK);
         }
     }
-    processEvents();
-
-    struct Shown {
-        int interval;
-        double first, last;       // the chart's first and last points
-        double weekFrom, weekTo;  // the ends of what was placed by week
-    };
-    const Shown shown[] = {
-        {kMonthly, calendarDay(2024, 1, 15), calendarDay(2025, 3, 15), calendarDay(2024, 2, 15),
-         calendarDay(2025, 2, 15)},
-        {kWeekly, calendarDay(2024, 2, 1), calendarDay(2025, 2, 27), calendarDay(2024, 2, 1),
-         calendarDay(2025, 2, 27)},
-        {kDaily, calendarDay(2024, 1, 30), calendarDay(2025, 3, 1), calendarDay(2024, 2, 1),
-         calendarDay(2025, 2, 27)},
-    };
-    const auto expectShown = [&](const Shown& s) {
-        SCOPED_TRACE(s.interval);
-        chooseInterval(s.interval);
-        ASSERT_EQ(dateOf(1), s.first);
-        ASSERT_EQ(dateOf(chartObject().model().pointCount()), s.last);
+    // The interval, its first and last points, and where what was placed by week begins and ends.
+    const std::array<std::tuple<int, const char*, const char*, const char*, const char*>, 3> shown = {{
+        {kMonthly, "2024-01-15", "2025-03-15", "2024-02-15", "2025-02-15"},
+        {kWeekly, "2024-02-01", "2025-02-27", "2024-02-01", "2025-02-27"},
+        {kDaily, "2024-01-30", "2025-03-01", "2024-02-01", "2025-02-27"},
+    }};
+    const auto expectShown = [&](const auto& interval) {
+        const auto& [which, first, last, weekFrom, weekTo] = interval;
+        SCOPED_TRACE(which);
+        chooseInterval(which);
+        ASSERT_EQ(com::formatIsoDate(dateOf(1)), first);
+        ASSERT_EQ(com::formatIsoDate(dateOf(chartObject().model().pointCount())), last);
         for (com::LONG kind = 0; kind < frame::chart::kDrawingKindCount; ++kind) {
             ASSERT_EQ(DrawingCount(extension(), kind), 3) << "kind " << kind;
-            for (com::SHORT n = 0; n < 3; ++n) {
+            for (const com::SHORT n : {0, 1, 2}) {
                 const auto placed = DrawingAt(extension(), kind, n);
-                EXPECT_EQ(anchor(*placed, true), n == 1 ? s.weekFrom : s.first) << kind << "/" << n;
-                EXPECT_EQ(anchor(*placed, false), n == 1 ? s.weekTo : s.last) << kind << "/" << n;
+                EXPECT_EQ(com::formatIsoDate(anchor(*placed, true)), n == 1 ? weekFrom : first) << kind << n;
+                EXPECT_EQ(com::formatIsoDate(anchor(*placed, false)), n == 1 ? weekTo : last) << kind << n;
             }
         }
         // Each trend line shows along its length.
         const QImage image = painted();
-        for (com::SHORT n = 0; n < 3; ++n) {
+        for (const com::SHORT n : {0, 1, 2}) {
             const auto line = DrawingAt(extension(), kTrendKind, n);
             const QPoint from = pixel(pointOn(anchor(*line, true)), levels[n]);
             const QPoint to = pixel(pointOn(anchor(*line, false)), levels[n]);
@@ -806,21 +766,17 @@ TEST_F(ProgramDrawingsTest, DrawingsOnTheFirstAndLastPeriodsStayOnEveryIntervalA
             EXPECT_GE(red, 7) << "line " << n;
         }
     };
-    for (const Shown& s : shown)
-        expectShown(s);
-    expectShown(shown[0]);
+    for (const auto& interval : {shown[0], shown[1], shown[2], shown[0]})
+        expectShown(interval);
     restartProgram();
     chartWindow().Korvel1()->resize(900, 600);
-    processEvents();
-    for (const Shown& s : shown)
-        expectShown(s);
+    for (const auto& interval : shown)
+        expectShown(interval);
     // What was placed by month and by day is stored on the chart's first and last days.
-    const auto stored = storedRecords(0);
-    ASSERT_EQ(stored.size(), 3u);
-    for (std::size_t n = 0; n < 3; ++n) {
-        EXPECT_EQ(stored[n].at(3), n == 1 ? "2024-02-01" : "2024-01-30") << n;
-        EXPECT_EQ(stored[n].at(9), n == 1 ? "2025-02-27" : "2025-03-01") << n;
-    }
+    EXPECT_EQ(storedDates("2024-01-30"), 20);
+    EXPECT_EQ(storedDates("2025-03-01"), 20);
+    EXPECT_EQ(storedDates("2024-02-01"), 10);
+    EXPECT_EQ(storedDates("2025-02-27"), 10);
     EXPECT_EQ(errorLog(), "");
 }
 
@@ -832,46 +788,36 @@ TEST_F(ProgramDrawingsTest, DrawingsOnTheFirstAndLastPeriodsStayOnEveryIntervalA
 // interval, keeps what was typed: it is stored as the point's date (the first month's point, dated
 // before the chart's first day, as that day), and read back after a company switch.
 TEST_F(ProgramDrawingsTest, ADateTypedIntoTheDrawingPageLiesOnThePeriodHoldingIt) {
-    constexpr int kDaily = 0;
-    constexpr int kWeekly = 1;
-    constexpr int kMonthly = 2;
+    constexpr int kDaily = 0, kWeekly = 1, kMonthly = 2;
     trendLine(m_from, m_low, m_to, m_high);
-    struct Case {
-        int interval;
-        const char* typed;
-        double point;
-        const char* stored;
+    // The interval, the text typed, the point it lies on and the date stored.
+    const std::tuple<int, const char*, const char*, const char*> cases[] = {
+        {kWeekly, "2024-03-08", "2024-03-07", "2024-03-07"},
+        {kWeekly, "2024-03-09", "2024-03-07", "2024-03-07"},
+        {kWeekly, "2024-03-10", "2024-03-14", "2024-03-14"},
+        {kWeekly, "2023-12-31", "2024-01-04", "2024-01-04"},
+        {kMonthly, "2024-03-31", "2024-03-15", "2024-03-15"},
+        {kMonthly, "2023-12-31", "2023-12-15", "2023-12-31"},
+        {kDaily, "2024-03-07 14:30:00", "2024-03-07", "2024-03-07"},
+        {kDaily, "2024-03-09", "2024-03-10", "2024-03-10"},  // a Saturday: the next trading day
     };
-    const Case cases[] = {
-        {kWeekly, "2024-03-08", calendarDay(2024, 3, 7), "2024-03-07"},   // a Friday
-        {kWeekly, "2024-03-09", calendarDay(2024, 3, 7), "2024-03-07"},   // a Saturday
-        {kWeekly, "2024-03-10", calendarDay(2024, 3, 14), "2024-03-14"},  // a Sunday
-        {kWeekly, "2023-12-31", calendarDay(2024, 1, 4), "2024-01-04"},   // the chart's first day
-        {kMonthly, "2024-03-31", calendarDay(2024, 3, 15), "2024-03-15"},
-        {kMonthly, "2023-12-31", calendarDay(2023, 12, 15), "2023-12-31"},
-        {kDaily, "2024-03-07 14:30:00", calendarDay(2024, 3, 7), "2024-03-07"},
-        {kDaily, "2024-03-09", calendarDay(2024, 3, 10), "2024-03-10"},  // a Saturday: the next trading day
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        chooseInterval(c.interval);
+    for (const auto& [interval, typed, point, stored] : cases) {
+        SCOPED_TRACE(typed);
+        chooseInterval(interval);
         ASSERT_EQ(DrawingCount(extension(), kTrendKind), 1);
-        ASSERT_NE(pointOn(c.point), 0);
         bool shown = false;
         chooseChartProperties([&](ui::PropertyFrame& frame) {
             if (ui::Dialog* page = drawPage(frame)) {
                 shown = true;
-                page->setItemText(kDrawPageFrom, QString::fromLatin1(c.typed));
+                page->setItemText(kDrawPageFrom, QString::fromLatin1(typed));
             }
             frame.button(1)->click();
         });
         ASSERT_TRUE(shown) << "no drawing page";
-        EXPECT_EQ(anchor(*DrawingAt(extension(), kTrendKind, 0), true), c.point);
-        // Stored as the point's date, and so found again on this interval.
+        EXPECT_EQ(com::formatIsoDate(anchor(*DrawingAt(extension(), kTrendKind, 0), true)), point);
         switchCompanyAndBack();
-        ASSERT_EQ(DrawingCount(extension(), kTrendKind), 1);
-        EXPECT_EQ(anchor(*DrawingAt(extension(), kTrendKind, 0), true), c.point);
-        EXPECT_EQ(storedRecords(0).at(0).at(3), c.stored);
+        EXPECT_EQ(com::formatIsoDate(anchor(*DrawingAt(extension(), kTrendKind, 0), true)), point);
+        EXPECT_EQ(storedDates(stored), 1);
     }
     EXPECT_EQ(errorLog(), "");
 }

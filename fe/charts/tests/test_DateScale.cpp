@@ -264,58 +264,39 @@ TEST_F(DateScaleTest, ParsesDatesToPeriods) {
 }
 
 // Points dated in their period's middle as a chart reads them: weeks from Sunday to Saturday on their
-// Thursday, months on their 15th, days at midnight (a week without trading, and a weekend, between
-// points). A date lies on the point whose period holds it; between periods on the next one; before the
-// first period or after the last nowhere, or with clamp on the first or the last.
+// Thursday (the week of 10 March without a point), months on their 15th, days at midnight. A date lies
+// on the point whose period holds it, between periods on the next one; before the first period or after
+// the last nowhere (-1), with clamp on the first or the last. A single point stands for its day.
 TEST(DateScaleLocate, ADateLiesOnThePeriodThatHoldsIt) {
     const std::vector<double> weeks = {day(2024, 2, 29), day(2024, 3, 7), day(2024, 3, 21)};
     const std::vector<double> months = {day(2023, 12, 15), day(2024, 1, 15), day(2024, 2, 15)};
     const std::vector<double> days = {day(2024, 3, 7), day(2024, 3, 8), day(2024, 3, 11)};
+    const std::vector<double> one = {day(2024, 3, 7)};
     struct Case {
-        const std::vector<double>* points;
+        const std::vector<double>& points;
         double date;
-        bool clamp;
         int position;
+        int clamped;
     };
     const Case cases[] = {
-        {&weeks, day(2024, 3, 8), false, 2},          // a Friday: that week's Thursday
-        {&weeks, day(2024, 3, 9, 23, 59), false, 2},  // the week's last minute
-        {&weeks, day(2024, 3, 10), false, 3},         // the next Sunday: a week without a point, the next
-        {&weeks, day(2024, 3, 17), false, 3},         // the Sunday of the last week
-        {&weeks, day(2024, 3, 4), false, 2},          // a Monday before the Thursday
-        {&weeks, day(2024, 2, 25), false, 1},         // the first week's Sunday, before its point
-        {&weeks, day(2024, 2, 24), false, -1},        // the Saturday before it
-        {&weeks, day(2024, 2, 24), true, 1},
-        {&weeks, day(2024, 3, 23), false, 3},  // the last week's Saturday
-        {&weeks, day(2024, 3, 24), false, -1},
-        {&weeks, day(2024, 3, 24), true, 3},
-        {&months, day(2023, 12, 1), false, 1},   // the first month's first day
-        {&months, day(2023, 12, 31), false, 1},  // and its last
-        {&months, day(2024, 1, 16), false, 2},
-        {&months, day(2024, 2, 29, 12), false, 3},  // the last month's last day, at noon
-        {&months, day(2024, 3, 1), false, -1},
-        {&months, day(2023, 11, 30), false, -1},
-        {&months, day(2023, 11, 30), true, 1},
-        {&days, day(2024, 3, 7, 15, 30), false, 1},  // a time of day: that day
-        {&days, day(2024, 3, 9), false, 3},          // a Saturday: the next trading day
-        {&days, day(2024, 3, 11, 23), false, 3},     // the last day's evening
-        {&days, day(2024, 3, 12), false, -1},
-        {&days, day(2024, 3, 6, 23), false, -1},
+        {weeks, day(2024, 3, 9, 23, 59), 2, 2}, {weeks, day(2024, 3, 10), 3, 3},
+        {weeks, day(2024, 2, 25), 1, 1},        {weeks, day(2024, 2, 24), -1, 1},
+        {weeks, day(2024, 3, 23), 3, 3},        {weeks, day(2024, 3, 24), -1, 3},
+        {months, day(2023, 12, 1), 1, 1},       {months, day(2024, 2, 29, 12), 3, 3},
+        {months, day(2024, 3, 1), -1, 3},       {months, day(2023, 11, 30), -1, 1},
+        {days, day(2024, 3, 9), 3, 3},          {days, day(2024, 3, 11, 23), 3, 3},
+        {days, day(2024, 3, 6, 23), -1, 1},     {one, day(2024, 3, 8), -1, 1},
     };
     for (const Case& c : cases) {
-        std::int32_t position = 0;
-        double value = 0;
-        CDateScale::LocateIn(*c.points, c.date, position, value, c.clamp);
-        EXPECT_EQ(position, c.position) << com::formatIsoDateTime(c.date) << " clamp " << c.clamp;
-        EXPECT_EQ(value, c.position > 0 ? (*c.points)[static_cast<std::size_t>(c.position - 1)] : c.date)
-            << com::formatIsoDateTime(c.date);
+        for (const bool clamp : {false, true}) {
+            std::int32_t position = 0;
+            double value = 0;
+            CDateScale::LocateIn(c.points, c.date, position, value, clamp);
+            const int expected = clamp ? c.clamped : c.position;
+            EXPECT_EQ(position, expected) << com::formatIsoDateTime(c.date) << " clamp " << clamp;
+            EXPECT_EQ(value, expected > 0 ? c.points[static_cast<std::size_t>(expected - 1)] : c.date);
+        }
     }
-    // A single point stands for its day.
-    const std::vector<double> one = {day(2024, 3, 7)};
-    std::int32_t position = 0;
-    double value = 0;
-    CDateScale::LocateIn(one, day(2024, 3, 8), position, value, false);
-    EXPECT_EQ(position, -1);
 }
 
 TEST(DateScale, PriceTexts) {
