@@ -60,10 +60,11 @@ PeriodUnit periodUnitOf(std::span<const double> dates) {
     if (dates.size() < 2)
         return PeriodUnit::Day;
     std::int64_t nearest = std::numeric_limits<std::int64_t>::max();
-    for (std::size_t i = 1; i < dates.size(); ++i)
+    for (std::size_t i = 1; i < dates.size(); ++i) {
         nearest = std::min(nearest, dayNumber(dates[i]) - dayNumber(dates[i - 1]));
-    if (nearest < kDaysOfAWeek)
-        return PeriodUnit::Day;
+        if (nearest < kDaysOfAWeek)
+            return PeriodUnit::Day;  // daily points show it at once
+    }
     return nearest < kFewestDaysOfAMonth ? PeriodUnit::Week : PeriodUnit::Month;
 }
 
