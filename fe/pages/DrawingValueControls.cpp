@@ -40,7 +40,7 @@ QString colourText(gdi::COLORREF colour) {
     return QColor(gdi::redOf(colour), gdi::greenOf(colour), gdi::blueOf(colour)).name();
 }
 
-// The colour the width and style items are drawn in: the chosen one, black for the original entry.
+// The colour the width and style items are drawn in: the chosen one, black for the custom entry.
 gdi::COLORREF chosenColour(const ui::Dialog& dialog) {
     const std::intptr_t data = GetSelectedItemData(dialog, IDC_DRAW_COLOR);
     return data == ui::CB_ERR || data == ui::CUSTOM_ENTRY_DATA ? 0 : static_cast<gdi::COLORREF>(data);

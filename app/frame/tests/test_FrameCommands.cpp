@@ -312,6 +312,68 @@ TEST_F(FrameCommandsTest, AFailedImportCanBeClosed) {
     EXPECT_EQ(Form::findOpen(QStringLiteral("frmBulkData")), nullptr);
 }
 
+namespace {
+
+// The rows of the tables an import writes, one text.
+std::string importedTables() {
+    std::string rows;
+    for (const char* sql :
+         {"SELECT group_concat(ID || '|' || NAME || '|' || isDELETED || '|' || UpdateDataTag || '|' || "
+          "UpdateNotesTag, ';') FROM Markets",
+          "SELECT group_concat(ID || '|' || NAME || '|' || isDELETED, ';') FROM Category",
+          "SELECT group_concat(ID || '|' || TICKER || '|' || NAME || '|' || IsDELETED, ';') FROM Company",
+          "SELECT group_concat(COMPANYID || '|' || SPLITDATE || '|' || Ratio, ';') FROM Split",
+          "SELECT COUNT(*) || '|' || total(ClosingPrice) FROM MARKETDAILY1",
+          "SELECT COUNT(*) || '|' || total(ClosingPrice) FROM MARKETDAILY2"}) {
+        rows += tarnwick::gConnection.query(sql).textOrEmpty(0) + "\n";
+    }
+    return rows;
+}
+
+}  // namespace
+
+// After the sample's data file went in, an update deleted companies 101 and 102 and renamed 103. A
+// data file whose daily table lacks its columns is refused whole: nothing of it is stored, so the
+// companies stay as the update left them, and the market's tags stay the update's.
+TEST_F(FrameCommandsTest, ARefusedDataFileLeavesTheCompaniesAsTheLastUpdateLeftThem) {
+    MDIForm1& frame = loadFrame();
+    m_script.answerFile({true, QString::fromStdString((kSample / "sample-data.mqd").string()), 1});
+    frame.chartWindow().mnuDatabankImportData_Click();
+    auto* bulk = static_cast<frame::frmBulkData*>(Form::findOpen(QStringLiteral("frmBulkData")));
+    ASSERT_NE(bulk, nullptr);
+    ASSERT_EQ(static_cast<QLabel*>(bulk->controlWidget(QStringLiteral("lblLog")))->text(),
+              QStringLiteral("Data is successfuly updated."));
+    bulk->cmdOK_Click();
+    tarnwick::gConnection.executeScript(
+        "UPDATE Company SET IsDELETED = 1 WHERE ID IN (101, 102);"
+        "UPDATE Company SET NAME = 'Al Fajr Holding' WHERE ID = 103;"
+        "UPDATE Markets SET UpdateDataTag = '20250207', UpdateNotesTag = '9'");
+    const std::string before = importedTables();
+    std::filesystem::remove(m_home / "Tarnwick.log");
+
+    const std::filesystem::path file = m_home / "no-daily-columns.mqd";
+    std::filesystem::copy_file(kSample / "sample-data.mqd", file);
+    db::Connection::openExisting(file).executeScript(
+        "DROP TABLE MarketDaily; CREATE TABLE MarketDaily (Date TEXT, COMPANYID INTEGER);"
+        "INSERT INTO MarketDaily VALUES ('2025-02-03', 101)");
+    m_script.answerFile({true, QString::fromStdString(file.string()), 1});
+    frame.chartWindow().mnuDatabankImportData_Click();
+    bulk = static_cast<frame::frmBulkData*>(Form::findOpen(QStringLiteral("frmBulkData")));
+    ASSERT_NE(bulk, nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(bulk->controlWidget(QStringLiteral("lblLog")))->text(),
+              QStringLiteral("Invalid Data"));
+    EXPECT_TRUE(bulk->controlWidget(QStringLiteral("cmdOK"))->isEnabled());
+    EXPECT_EQ(importedTables(), before);
+    EXPECT_EQ(tarnwick::gConnection
+                  .query("SELECT group_concat(ID || ':' || IsDELETED || ':' || NAME) FROM Company "
+                         "WHERE ID IN (101, 102, 103)")
+                  .textOrEmpty(0),
+              "101:1:Al Noor Bank,102:1:Al Amal Bank,103:0:Al Fajr Holding");
+    EXPECT_NE(errorLog().find("The data file's table \"MarketDaily\" has no column \"OpeningPrice\"."),
+              std::string::npos)
+        << errorLog();
+}
+
 TEST_F(FrameCommandsTest, ClosingTheFrameUnloadsEveryWindowButTheFourDockedOnes) {
     MDIForm1& frame = loadFrame();
     frame.chartWindow().mnuHelpAbout_Click();
