@@ -656,7 +656,8 @@ void frmMain::SaveKorvelCompanyProfile() {
         const auto companies = tarnwick::GetCompaniyInfo("", companyId);
         if (companies.count() < 1)
             return;
-        chart::SaveAnnotationDrawingInfo(m_korvel->control(), companies.at(0).ID, gChartFill->DrawingText);
+        chart::SaveAnnotationDrawingInfo(m_korvel->control(), companies.at(0).ID, gChartFill->DrawingText,
+                                         gChartFill->ChartedDays);
     });
 }
 
