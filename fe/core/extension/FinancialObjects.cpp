@@ -133,8 +133,7 @@ void CFinancialCharts::ApplyDateSteps(SHORT step, SHORT every, SHORT minorStep, 
         active->SetDateSteps(step, every, minorStep, minorEvery);
 }
 
-// --- The days behind the elements
-// ---------------------------------------------------------------------------
+// --- The days behind the elements --------------------------------------------------------------------------
 
 HRESULT CFinancialCharts::SourcePoint(LONG element, LONG* point) {
     if (!point)
