@@ -40,9 +40,10 @@ endfunction()
 # in a process of its own. <name>.shuffled runs the whole executable once more in one process, its
 # cases in a new random order each time, so a case that leans on what another left behind fails there
 # (its output names the order's seed: --gtest_shuffle --gtest_random_seed=<seed> repeats it). Those
-# runs carry the label "shuffled" as well.
+# runs carry the label "shuffled" as well. NO_SHUFFLE leaves that run out for an executable whose cases
+# share nothing to shuffle (each one whole walk of its own), where it would only repeat them.
 function(tarnwick_test name)
-    cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_SHUFFLE" "LABEL" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     tarnwick_target_defaults(${name})
@@ -51,6 +52,9 @@ function(tarnwick_test name)
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS ${ARG_LABEL}
                    ENVIRONMENT "${environment}")
+    if(ARG_NO_SHUFFLE)
+        return()
+    endif()
     add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle)
     # A whole executable outlasts any one of its cases: a high cost starts these runs first.
     set_tests_properties(${name}.shuffled PROPERTIES LABELS "${ARG_LABEL};shuffled"

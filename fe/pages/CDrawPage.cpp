@@ -102,8 +102,12 @@ com::HRESULT CDrawPage::ApplyPage(ui::Dialog& dialog) {
     DrawingRecord* record = financial_ ? financial_->PageDrawings().list().At(index) : nullptr;
     if (!record)
         return com::S_OK;
-    ReadDrawingValues(dialog, context(), *record);
+    // An anchor set from a typed date has moved the drawing: the container learns it as it learns of a
+    // move with the mouse, so that whatever it keeps of the old ends goes.
+    const bool moved = ReadDrawingValues(dialog, context(), *record);
     financial_->PageDrawingOwner().RepaintDrawings();
+    if (moved)
+        financial_->PageDrawings().RaiseEvent(DrawingEvent::Moved, index);
     financial_->PageDrawings().RaiseEvent(DrawingEvent::PageCommit, index);
     return com::S_OK;
 }

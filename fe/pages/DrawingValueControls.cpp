@@ -40,7 +40,7 @@ QString colourText(gdi::COLORREF colour) {
     return QColor(gdi::redOf(colour), gdi::greenOf(colour), gdi::blueOf(colour)).name();
 }
 
-// The colour the width and style items are drawn in: the chosen one, black for the original entry.
+// The colour the width and style items are drawn in: the chosen one, black for the custom entry.
 gdi::COLORREF chosenColour(const ui::Dialog& dialog) {
     const std::intptr_t data = GetSelectedItemData(dialog, IDC_DRAW_COLOR);
     return data == ui::CB_ERR || data == ui::CUSTOM_ENTRY_DATA ? 0 : static_cast<gdi::COLORREF>(data);
@@ -163,10 +163,10 @@ void ShowDrawingValues(ui::Dialog& dialog, const DrawingControlContext& context,
         dialog.enableItem(IDC_DRAW_FREE, false);
 }
 
-void ReadDrawingValues(const ui::Dialog& dialog, const DrawingControlContext& context,
+bool ReadDrawingValues(const ui::Dialog& dialog, const DrawingControlContext& context,
                        DrawingRecord& record) {
-    readDate(dialog, IDC_DRAW_FROM, context, record.from, record.xFrom);
-    readDate(dialog, IDC_DRAW_TO, context, record.to, record.xTo);
+    const bool fromRead = readDate(dialog, IDC_DRAW_FROM, context, record.from, record.xFrom);
+    const bool toRead = readDate(dialog, IDC_DRAW_TO, context, record.to, record.xTo);
     record.freeDraw = dialog.isButtonChecked(IDC_DRAW_FREE) ? 1 : 0;
     if (context.extension && dialog.curSel(IDC_DRAW_SERIES) != ui::CB_ERR) {
         com::SHORT used = 0;
@@ -180,6 +180,7 @@ void ReadDrawingValues(const ui::Dialog& dialog, const DrawingControlContext& co
         record.lineWidth = static_cast<std::int16_t>(GetSelectionPlusBase(dialog, IDC_DRAW_WIDTH, 1));
     if (dialog.curSel(IDC_DRAW_STYLE) != ui::CB_ERR)
         record.lineStyle = static_cast<std::int16_t>(GetSelectionPlusBase(dialog, IDC_DRAW_STYLE, 0));
+    return fromRead || toRead;
 }
 
 void RepaintLineLists(ui::Dialog& dialog) {

@@ -55,11 +55,12 @@ void FillDrawingValueLists(ui::Dialog& dialog, const DrawingControlContext& cont
 // Shows the drawing's values (clearing its free drawing first when the Options word forbids it); every
 // control is enabled only for an enabled drawing.
 void ShowDrawingValues(ui::Dialog& dialog, const DrawingControlContext& context, DrawingRecord& record);
-// Reads the controls into the drawing: the dates (a date after the data is taken as the last period; a
-// text that is no date, or the date as shown, keeps the anchor), free drawing, the work series, colour, width
-// and style (a list without a choice keeps the value) and recreates nothing else. The original colour entry
-// keeps the drawing's colour.
-void ReadDrawingValues(const ui::Dialog& dialog, const DrawingControlContext& context, DrawingRecord& record);
+// Reads the controls into the drawing: the dates (each on the period that holds it, a date before or after
+// the data on the first or last period; a text that is no date, or the date as shown, keeps the anchor),
+// free drawing, the work series, colour, width and style (a list without a choice keeps the value) and
+// recreates nothing else. The custom colour entry, which holds the drawing's own colour, keeps it. Answers
+// whether a date was read into an anchor.
+bool ReadDrawingValues(const ui::Dialog& dialog, const DrawingControlContext& context, DrawingRecord& record);
 // The two placement buttons are one group (the dialog kit keeps no groups of its own): a click on either
 // checks it and clears the other. Answers whether `id` was one of them.
 bool FollowPlacementClick(ui::Dialog& dialog, int id, int code);

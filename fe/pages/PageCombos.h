@@ -38,8 +38,8 @@ void AddLineStyleItems(ui::Dialog& dialog, int combo);
 void SelectByOffset(ui::Dialog& dialog, int combo, int value, int base);
 int GetSelectionPlusBase(const ui::Dialog& dialog, int combo, int base);
 
-// Fills a colour list with one item per colour (the colour is the item data). `flags` are the look of
-// the original colour control (16 for the pages); our list has a single look.
+// Fills a colour list with one item per colour (the colour is the item data). `flags` ask for a look of
+// the list (the pages pass 16); the list has one look and takes no notice of them.
 void FillColorList(std::span<const gdi::COLORREF> colours, ui::Dialog& dialog, int combo, int flags);
 // Finds the item of that text and makes the text the list's custom entry; selects the item found, or
 // else the custom entry.

@@ -15,16 +15,25 @@ namespace tarnwick {
 
 namespace {
 
+// True when the engine reads the file as a sound database. The quick check reads every page and
+// every record but no index against its table, which is enough to find a file cut short or counted
+// wrongly, at a fraction of the full check's cost.
+bool isSoundDatabase(const std::filesystem::path& file) {
+    try {
+        db::Connection check = db::Connection::openReadOnly(file);
+        return check.query("PRAGMA quick_check").textOrEmpty(0) == "ok";
+    } catch (...) {
+        return false;
+    }
+}
+
 // A backup is put back only when it is a readable database; a damaged one stays where it is for the
 // user to rescue, and start-up then reports the missing database.
 bool restoreBackup(const std::filesystem::path& backup, const std::filesystem::path& database) {
+    if (!isSoundDatabase(backup)) {
+        return false;
+    }
     try {
-        {
-            db::Connection check = db::Connection::openReadOnly(backup);
-            if (check.query("PRAGMA quick_check").textOrEmpty(0) != "ok") {
-                return false;
-            }
-        }
         db::replaceFileAtomically(backup, database);
         return true;
     } catch (...) {
@@ -82,21 +91,33 @@ bool CompactMarketDatabase(const std::string& Source, const std::string& Destina
                            const std::string& /*SystemDatabase*/, const std::string& /*UserId*/,
                            const std::string& /*Password*/, std::int32_t /*EngineType*/) {
     try {
-        db::Connection source = db::Connection::openReadOnly(Source);
+        // Opened for writing although nothing is written to it: copying into a new file, the engine
+        // then writes the copy's pages in order, each once; from a read-only open it writes them out of
+        // order and reads many back, several times slower and into a larger file.
+        db::Connection source = db::Connection::openExisting(Source);
         // A file with next to no free pages would come out of a full compaction hardly smaller, only
         // seconds later on a large market: the file itself is the same database. A second name of it
         // stands in for the copy where the file system allows one, as moving it back over the
         // database then writes nothing; else a copy. The work table alone leaves a few hundred free
         // pages after most sessions, a sliver of a market of many years.
-        if (source.freePageCount() * kReclaimWorthShare >= source.pageCount()) {
-            source.vacuumInto(Destination);
-        } else if (!source.linkInto(Destination)) {
-            source.copyInto(Destination);
+        if (source.freePageCount() * kReclaimWorthShare < source.pageCount()) {
+            if (!source.linkInto(Destination)) {
+                source.copyInto(Destination);
+            }
+            return true;
         }
-        return true;
+        source.vacuumInto(Destination);
     } catch (...) {
         return false;
     }
+    // A damaged database (its last page cut short, its free pages miscounted) can be rebuilt into a
+    // copy that no longer reads, with no error on the way; such a copy must never replace it.
+    if (!isSoundDatabase(Destination)) {
+        std::error_code ec;
+        std::filesystem::remove(Destination, ec);
+        return false;
+    }
+    return true;
 }
 
 CompactionResult CompactAtStart(const std::filesystem::path& folder, const Compactor& compact) {

@@ -95,22 +95,65 @@ TEST_F(BulkImportTest, ImportsEveryTableThroughTheRecordClasses) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM MARKETDAILY2"), 1);
 }
 
-TEST_F(BulkImportTest, MissingDailyTableKeepsStoredRowsAndTheOldTags) {
-    {
-        db::Connection file = dataFile("");
-        fillReferenceTables(file);
+// A file without one of the tables or columns the import reads is refused before anything of it is
+// stored: no market, sector, split or company of it, and the tags as they were. Each column is left
+// out in turn; the company's description is not read, so a file without it goes in.
+TEST_F(BulkImportTest, MissingTableOrColumnRefusesTheFileBeforeAnythingIsStored) {
+    const std::pair<const char*, std::vector<const char*>> read[] = {
+        {"Markets", {"ID", "AName", "Name", "Aprev", "UpdateDataTag", "UpdateNotesTag", "isDeleted"}},
+        {"Category", {"ID", "AName", "Name", "Aprev", "isDeleted"}},
+        {"Split", {"companyID", "SplitDate", "Ratio", "isDeleted"}},
+        {"Company", {"ID", "AName", "Name", "Category_ID", "Ticker", "MARKET_ID", "IS_INDEX", "IsDeleted"}},
+        {"MarketDaily",
+         {"Date", "COMPANYID", "OpeningPrice", "MaxPrice", "MinPrice", "ClosingPrice", "TotalShares",
+          "TotalAmount", "MarketID", "IsUPDATE"}},
+    };
+    struct Case {
+        std::string script;
+        std::string logged;
+    };
+    std::vector<Case> cases;
+    for (const auto& [table, columns] : read) {
+        cases.push_back({std::string("DROP TABLE ") + table, std::string("no table \"") + table + "\""});
+        for (const char* column : columns) {
+            cases.push_back({std::string("ALTER TABLE ") + table + " DROP COLUMN " + column,
+                             std::string("table \"") + table + "\" has no column \"" + column + "\""});
+        }
     }
-    EXPECT_EQ(import(), ImportOutcome::Failed);
-    EXPECT_EQ(recorder.statuses.back(), langrow::kImportInvalidData);
-    EXPECT_EQ(recorder.lastValue, 0);  // not the full bar of the tables read before
-    EXPECT_EQ(recorder.okStates, std::vector<bool>{true});
-    EXPECT_EQ(logRecords(), 1);
-    EXPECT_TRUE(logged(procname::kGetDataFromFile));
-    // Markets, sectors, splits and companies came before the failure and stay.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Markets"), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::filesystem::remove(filePath());
+        std::filesystem::remove(home / "Tarnwick.log");
+        recorder = {};
+        {
+            db::Connection file = dataFile();
+            fillReferenceTables(file);
+            file.execute(
+                "INSERT INTO MarketDaily VALUES ('2020-01-06', 7, 10, 11, 9, 10.5, 100, 1000, 1, 0)");
+            file.execute(c.script);
+        }
+        EXPECT_EQ(import(), ImportOutcome::Failed);
+        EXPECT_EQ(recorder.statuses.back(), langrow::kImportInvalidData);
+        EXPECT_EQ(recorder.lastValue, 0);
+        EXPECT_EQ(recorder.okStates, std::vector<bool>{true});
+        EXPECT_EQ(recordsOf(procname::kGetDataFromFile), 1);
+        EXPECT_NE(log().find(c.logged), std::string::npos) << log();
+        EXPECT_EQ(text("SELECT group_concat(ID) FROM Markets"), "1");
+        EXPECT_EQ(count("SELECT (SELECT COUNT(*) FROM Category) + (SELECT COUNT(*) FROM Split) + "
+                        "(SELECT COUNT(*) FROM Company)"),
+                  0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MARKETDAILY1"), 1);
+        EXPECT_EQ(tags(1), "d0/n0");
+    }
+
+    std::filesystem::remove(filePath());
+    {
+        db::Connection file = dataFile();
+        fillReferenceTables(file);
+        file.execute("ALTER TABLE Company DROP COLUMN Description");
+    }
+    EXPECT_EQ(import(), ImportOutcome::Imported);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Company"), 1);
-    EXPECT_EQ(tags(1), "d0/n0");
-    EXPECT_EQ(tags(2), "NULL/NULL");
 }
 
 TEST_F(BulkImportTest, NullOrMissingRequiredColumnsEndTheImport) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,12 @@ std::string contentOf(const std::filesystem::path& file) {
     return out;
 }
 
+ino_t inodeOf(const std::filesystem::path& file) {
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
+    return status.st_ino;
+}
+
 }  // namespace
 
 // With free pages the database is rebuilt and shrinks; without, the file itself stays, under one name.
@@ -114,6 +121,7 @@ TEST_F(CompactionTest, CopyOrCompactionKeepsEveryRowAndRemovesALeftoverBackup) {
         }
         const std::string content = contentOf(database());
         const std::string bytes = readFile(database());
+        const ino_t file = inodeOf(database());
         // Neither way writes over a file in the backup's place; at the start it is a leftover, removed first.
         writeFile(backup(), "half a backup from an interrupted run");
         EXPECT_FALSE(CompactMarketDatabase(database().string(), backup().string(), "", "", "", 0));
@@ -128,7 +136,9 @@ TEST_F(CompactionTest, CopyOrCompactionKeepsEveryRowAndRemovesALeftoverBackup) {
         if (withFreePages) {
             EXPECT_LT(readFile(database()).size(), bytes.size());
         } else {
+            // No copy was made: the backup was a second name of the file and went again.
             EXPECT_EQ(readFile(database()), bytes);
+            EXPECT_EQ(inodeOf(database()), file);
         }
     }
 }
@@ -288,4 +298,84 @@ TEST_F(CompactionTest, JournalThatCannotBeSettledSkipsTheCompactionAndSaysSo) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Function:CompactAtStart\r\n"), std::string::npos);
+}
+
+namespace {
+
+// The installation's first database, made once for the suite from the sample's update stream; each
+// test works on a copy of it.
+class SampleCompactionTest : public CompactionTest {
+protected:
+    static void SetUpTestSuite() {
+        s_seed = new testsupport::TempFolder("tarnwick-compaction-seed");
+        const std::string command = std::string(TARNWICK_INITDB) + " '" + sample().string() + "' '" +
+                                    TARNWICK_SAMPLE_DIR + "/update-stream.txt' > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    static void TearDownTestSuite() {
+        delete s_seed;
+        s_seed = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(s_seed, nullptr);
+        std::filesystem::copy_file(sample(), database());
+    }
+
+    static std::filesystem::path sample() { return s_seed->path() / "MQMKD.mqd"; }
+    static inline testsupport::TempFolder* s_seed = nullptr;
+};
+
+// The share of the daily tables' page space that holds nothing: a table rebuilt in key order fills
+// its pages; rows put in out of order leave them split half full.
+double unusedShareOfDailyPages(const std::filesystem::path& file) {
+    db::Connection c = db::Connection::openReadOnly(file);
+    db::RowSet pages = c.query(
+        "SELECT sum(unused), sum(pgsize) FROM dbstat WHERE name LIKE 'MARKETDAILY%' AND pagetype = 'leaf'");
+    return pages.real(0) / pages.real(1);
+}
+
+}  // namespace
+
+// A damaged database whose last page is cut short and whose header counts more free pages than it
+// has is sent to the rebuild, whose copy the engine writes without an error but no longer reads. The
+// copy never takes the database's place: the database stays byte for byte, and nothing is left.
+TEST_F(SampleCompactionTest, DamagedDatabaseIsNotReplacedByACopyThatDoesNotRead) {
+    std::int64_t pages = 0;
+    {
+        db::Connection c = db::Connection::openReadOnly(database());
+        pages = c.pageCount();
+        ASSERT_EQ(c.freePageCount(), 0);
+    }
+    std::string bytes = readFile(database());
+    bytes.resize(bytes.size() - 1000);
+    const std::uint32_t counted = static_cast<std::uint32_t>(pages / 10);  // header offset 36, big-endian
+    for (int i = 0; i < 4; ++i) {
+        bytes[36 + i] = static_cast<char>((counted >> (8 * (3 - i))) & 0xff);
+    }
+    writeFile(database(), bytes);
+
+    EXPECT_FALSE(CompactMarketDatabase(database().string(), (home / "copy.mqd").string(), "", "", "", 0));
+    EXPECT_FALSE(std::filesystem::exists(home / "copy.mqd"));
+    EXPECT_EQ(CompactAtStart(home.path()), CompactionResult::Failed);
+    EXPECT_TRUE(readFile(database()) == bytes);  // a whole file, not printed
+    EXPECT_FALSE(std::filesystem::exists(backup()));
+}
+
+// The rebuild after an update deleted companies' prices writes nothing to the database it reads, and
+// its copy holds the same rows in full pages.
+TEST_F(SampleCompactionTest, RebuildLeavesTheSourceAsItWasAndFillsTheCopysPages) {
+    {
+        db::Connection c = db::Connection::openExisting(database());
+        c.execute("DELETE FROM MARKETDAILY1 WHERE COMPANYID BETWEEN 101 AND 105");
+        ASSERT_GE(c.freePageCount() * 64, c.pageCount());
+    }
+    const std::string bytes = readFile(database());
+    const std::filesystem::path copy = home / "copy.mqd";
+    ASSERT_TRUE(CompactMarketDatabase(database().string(), copy.string(), "", "", "", 0));
+    EXPECT_TRUE(readFile(database()) == bytes);  // a whole file, not printed
+    for (const char* side : {"MQMKD.mqd-journal", "MQMKD.mqd-wal", "MQMKD.mqd-shm"}) {
+        EXPECT_FALSE(std::filesystem::exists(home / side)) << side;
+    }
+    EXPECT_EQ(contentOf(copy), contentOf(database()));
+    EXPECT_LT(unusedShareOfDailyPages(copy), 0.03);
 }

@@ -43,6 +43,9 @@ TEST(ServerSql, TranslatesTheDialect) {
          "INSERT INTO Markets VALUES ( - 1 , 'n' , 'a' , 'p' , 1 , NULL , NULL )"},
         {"INSERT INTO MARKETDAILY3 VALUES (#2020-1-5#, 7, 1, 1, 1, 1, 1, 1.5e2, -1)",
          "INSERT INTO MARKETDAILY3 VALUES ( '2020-01-05' , 7 , 1 , 1 , 1 , 1 , 1 , 1.5e2 , 1 )"},
+        // The daily table of a market with a negative number, named in brackets.
+        {"INSERT INTO [MarketDaily-3] VALUES (#2020-1-5#, 7, 1, 1, 1, 1, 1, 1.5e2, -1)",
+         "INSERT INTO [MarketDaily-3] VALUES ( '2020-01-05' , 7 , 1 , 1 , 1 , 1 , 1 , 1.5e2 , 1 )"},
     };
     for (const Case& c : cases) {
         const TranslatedSql t = TranslateServerSql(c.line);

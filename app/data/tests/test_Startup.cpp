@@ -176,12 +176,13 @@ TEST_F(StartupTest, FirstStartFillsANewFolderFromTheSeed) {
 // A database made before the daily tables carried an index by company: the tables as they were then,
 // under names in the cases the program has written them.
 TEST_F(StartupTest, OldDailyTablesGainTheirIndexByCompanyAtTheStart) {
-    const char* tables[] = {"MARKETDAILY1", "MarketDaily12", "MARKETDAILY3"};
+    const char* tables[] = {"MARKETDAILY1", "MarketDaily12", "MARKETDAILY3", "marketdaily-4"};
     {
         db::Connection c = db::Connection::openExisting(home / "MQMKD.mqd");
         for (const char* table : tables) {
             c.execute(CreateTableSql(MarketDailyTable(), table));
-            c.execute(std::string("INSERT INTO ") + table + " VALUES ('2005-03-09', 7, 1, 2, 3, 4, 5, 6, 0)");
+            c.execute(std::string("INSERT INTO \"") + table +
+                      "\" VALUES ('2005-03-09', 7, 1, 2, 3, 4, 5, 6, 0)");
         }
         ASSERT_EQ(
             c.query("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL").int64(0),

@@ -18,7 +18,7 @@ namespace {
 // Rows 0-210 are the table that forms and GetLangString address; the rows after it hold the program's
 // own messages (GetLangMessage). Keep both counts in step with frame/LanguageTable.h.
 constexpr int kTableRows = 211;
-constexpr int kMessageRows = 3;
+constexpr int kMessageRows = 5;
 constexpr int kRows = kTableRows + kMessageRows;
 constexpr int kLanguages = 2;
 

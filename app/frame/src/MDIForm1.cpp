@@ -237,6 +237,13 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A fill lets the frame take input; closing under it would pull the chart from beneath it. The
+    // frame closes once the chart is done.
+    if (!m_chart.isNull() && m_chart->chartBusy()) {
+        m_chart->afterChartRequests([this] { close(); });
+        event->ignore();
+        return;
+    }
     if (!m_chart.isNull())
         m_chart->Finalize();
     MDIForm_Unload();

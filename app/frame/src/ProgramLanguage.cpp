@@ -3,30 +3,32 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QTranslator>
 #include <QWidget>
 
 #include "frame/LanguageTable.h"
 #include "ui/ModalServices.h"
+#include "ui/TextDirectionStyle.h"
 
 namespace frame {
 namespace {
 
-// Qt underlines an access key by giving its letter a format of its own, and a format boundary cuts
-// Arabic shaping: "&ملف" would be drawn as a lone initial letter beside the rest of the word. In a
-// right-to-left widget the key still works, only its underline is left out.
-class AccessKeyStyle final : public QProxyStyle {
+// The program's style: every text reads in the direction of its own control, so that a left-to-right
+// dialog reads left to right in Arabic too. Qt underlines an access key by giving its letter a format of
+// its own, and a format boundary cuts Arabic shaping: "&ملف" would be drawn as a lone initial letter
+// beside the rest of the word. In a right-to-left widget the key still works, only its underline is left
+// out.
+class ProgramStyle final : public ui::TextDirectionStyle {
 public:
-    explicit AccessKeyStyle(const QString& base) : QProxyStyle(base) {
-        setObjectName(QStringLiteral("TarnwickAccessKeyStyle"));
+    explicit ProgramStyle(const QString& base) : ui::TextDirectionStyle(base) {
+        setObjectName(QStringLiteral("TarnwickProgramStyle"));
     }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_UnderlineShortcut && widget != nullptr && widget->isRightToLeft())
             return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
+        return ui::TextDirectionStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -93,10 +95,10 @@ void unloadQtArabicTexts() {
     }
 }
 
-void useAccessKeyStyle() {
-    if (QApplication::style()->objectName() == QLatin1String("TarnwickAccessKeyStyle"))
+void useProgramStyle() {
+    if (QApplication::style()->objectName() == QLatin1String("TarnwickProgramStyle"))
         return;
-    QApplication::setStyle(new AccessKeyStyle(QApplication::style()->name()));
+    QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
 }
 
 }  // namespace
@@ -109,7 +111,7 @@ void ApplyProgramLanguage() {
     else
         unloadQtArabicTexts();
     QGuiApplication::setLayoutDirection(gArabic ? Qt::RightToLeft : Qt::LeftToRight);
-    useAccessKeyStyle();
+    useProgramStyle();
     // Qt's Arabic Cancel is a short imperative that reads as a cut word; the boxes take the program's.
     ui::setCommonButtonTexts(GetLangString(5), GetLangString(14));
 }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QResizeEvent>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -42,6 +43,18 @@ int panelOf(int group) {
     return group == ToolWindowHost::kBottomGroup ? ToolWindowHost::kBottomPanel : ToolWindowHost::kSidePanel;
 }
 
+// The direction in which a group's extent is measured: across the chart.
+Qt::Orientation acrossOf(int group) {
+    return group == ToolWindowHost::kBottomGroup ? Qt::Vertical : Qt::Horizontal;
+}
+
+// Index of a group's entries in the host's per-group arrays.
+int slotOf(int group) {
+    return group == ToolWindowHost::kBottomGroup ? 1 : 0;
+}
+
+constexpr int kEveryGroup[] = {ToolWindowHost::kSideGroup, ToolWindowHost::kBottomGroup};
+
 void emitEvent(const std::function<void(const QString&)>& event, const QString& key) {
     if (event)
         event(key);
@@ -65,6 +78,7 @@ void ToolWindowHost::attach(QMainWindow& frame) {
     m_frame = &frame;
     frame.setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     frame.setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
+    frame.installEventFilter(&m_watch);
 }
 
 void ToolWindowHost::registerForm(QWidget* window, int group, int style, const QString& key,
@@ -117,16 +131,17 @@ void ToolWindowHost::setPanelRightToLeft(int panel, bool rightToLeft) {
 // window's share of the frame.
 void ToolWindowHost::finishSetup() {
     placeSideGroup();
-    for (int group : {kSideGroup, kBottomGroup}) {
+    for (int group : kEveryGroup) {
         for (const auto& e : m_entries) {
             if (e->group != group)
                 continue;
             e->dock->raise();
-            const Qt::Orientation across = group == kBottomGroup ? Qt::Vertical : Qt::Horizontal;
+            const Qt::Orientation across = acrossOf(group);
             const int frameExtent = across == Qt::Vertical ? m_frame->height() : m_frame->width();
             const int32_t twips = m_panelTwips[panelOf(group)];
             const int pixels = twips > 0 ? twips / kTwipsPerPixel : frameExtent * e->sizePercent / 100;
             m_frame->resizeDocks({e->dock}, {pixels}, across);
+            m_wanted[slotOf(group)] = pixels;
             break;
         }
     }
@@ -221,6 +236,70 @@ ToolWindowHost::Entry& ToolWindowHost::entry(const QString& key) const {
 
 void ToolWindowHost::closeRequested(const QString& key) {
     hideForm(key);
+}
+
+QDockWidget* ToolWindowHost::frontDock(int group) const {
+    QDockWidget* shown = nullptr;
+    for (const auto& e : m_entries) {
+        if (e->group != group || !e->shown || !e->dock->isVisible())
+            continue;
+        if (!e->dock->visibleRegion().isEmpty())
+            return e->dock;
+        if (shown == nullptr)
+            shown = e->dock;
+    }
+    return shown;
+}
+
+int ToolWindowHost::groupExtent(int group) const {
+    const QDockWidget* dock = frontDock(group);
+    if (dock == nullptr)
+        return 0;
+    return acrossOf(group) == Qt::Vertical ? dock->height() : dock->width();
+}
+
+void ToolWindowHost::noteExtents(int (&extents)[kGroups]) const {
+    for (int group : kEveryGroup)
+        extents[slotOf(group)] = groupExtent(group);
+}
+
+// The room the frame gained goes first to the groups it squeezed; resizeDocks keeps the chart's
+// minimum size.
+void ToolWindowHost::giveBackExtents() {
+    for (int group : kEveryGroup) {
+        const int wanted = m_wanted[slotOf(group)];
+        QDockWidget* dock = frontDock(group);
+        if (dock != nullptr && wanted > 0 && groupExtent(group) < wanted)
+            m_frame->resizeDocks({dock}, {wanted}, acrossOf(group));
+    }
+}
+
+// The frame's layout has placed the docks before its filters hear an event. A drag of a dock's edge
+// runs from a press to a release on the frame itself; a group whose extent it changed keeps it.
+bool ToolWindowHost::FrameWatch::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Resize: {
+            const auto* resize = static_cast<const QResizeEvent*>(event);
+            if (resize->size().width() > resize->oldSize().width() ||
+                resize->size().height() > resize->oldSize().height())
+                m_host.giveBackExtents();
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            m_host.noteExtents(m_host.m_beforePress);
+            break;
+        case QEvent::MouseButtonRelease: {
+            int now[kGroups] = {};
+            m_host.noteExtents(now);
+            for (int slot = 0; slot < kGroups; ++slot)
+                if (now[slot] > 0 && now[slot] != m_host.m_beforePress[slot])
+                    m_host.m_wanted[slot] = now[slot];
+            break;
+        }
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace frame

@@ -25,6 +25,7 @@ FormModel frmAbout::design() {
         designControl("cmdOK", ControlKind::CommandButton, "5", QStringLiteral("OK"), 4800, 3420, 1200, 375),
     };
     f.control(QStringLiteral("cmdOK")).isDefault = true;
+    f.escapeCloses = true;
     return f;
 }
 

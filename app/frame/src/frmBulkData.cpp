@@ -38,6 +38,7 @@ FormModel frmBulkData::design() {
         designControl("ProgressBar1", ControlKind::ProgressBar, "", QString(), 120, 540, 5340, 300),
         designControl("cmdOK", ControlKind::CommandButton, "5", QStringLiteral("OK"), 4260, 1080, 1200, 375),
     };
+    f.control(QStringLiteral("cmdOK")).isDefault = true;
     return f;
 }
 
@@ -62,13 +63,14 @@ frmBulkData::frmBulkData(QWidget* parent)
 }
 
 // OK is off while the rows go in, and on again afterwards also when the import failed, so that the
-// window can always be closed once nothing runs.
+// window can always be closed once nothing runs: it then takes the focus, and Enter closes the window.
 bool frmBulkData::GetDataFromFile(const QString& File) {
     if (isImporting() || File.isEmpty())
         return false;
     enableOK(false);
     const tarnwick::ImportOutcome outcome = m_import.GetDataFromFile(File.toStdString());
     enableOK(true);
+    controlWidget(QStringLiteral("cmdOK"))->setFocus();
     return outcome != tarnwick::ImportOutcome::NotRun;
 }
 

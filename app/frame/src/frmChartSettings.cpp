@@ -331,10 +331,7 @@ void frmChartSettings::cmdRefresh_Click() {
         window.SaveKorvelCompanyProfile();
         if (m_frame.hooks().chartPeers.listNotes)
             m_frame.hooks().chartPeers.listNotes(company.ID);
-        if (window.chartFill() == nullptr)
-            return;
-        window.chartFill()->CompanyID = company.ID;
-        window.chartCurrentCompany(false);
+        window.chartCompany(company.ID, false);
         showChartCompanyInWatchList();
     });
 }
@@ -366,10 +363,10 @@ void frmChartSettings::chkGeneralIndex_Click() {
 }
 
 void frmChartSettings::cmbTemplates_Click() {
-    // A choice made while a template loads (the chart fill lets the window paint) waits for no one.
-    if (chartWindow().templateLoading())
-        return;
-    if (!LoadTemplate() && m_templates.selectedId())
+    // A choice made while the chart is filled (the fill lets the window take input) is applied once
+    // the fill ends; the chart window tells the user when it then cannot be.
+    const bool waits = chartWindow().chartBusy();
+    if (!LoadTemplate() && !waits && m_templates.selectedId())
         chart::ReportTemplateFileFault(false);
 }
 
@@ -401,10 +398,9 @@ void frmChartSettings::showOverlay(bool sector) {
 }
 
 void frmChartSettings::showChartCompanyInWatchList() {
-    const tarnwick::chart::clsKorvelFill* fill = chartWindow().chartFill();
     const auto& show = m_frame.hooks().chartPeers.showWatchListCompany;
-    if (fill != nullptr && show)
-        show(tarnwick::RecordKey(fill->CompanyID));
+    if (chartWindow().chartFill() != nullptr && show)
+        show(tarnwick::RecordKey(chartWindow().companyAskedFor()));
 }
 
 void frmChartSettings::resizeEvent(QResizeEvent* event) {

@@ -6,11 +6,13 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "appdata/DataFolder.h"
 #include "appdata/Globals.h"
@@ -35,6 +37,7 @@
 #include "frame/chart/DrawingHandles.h"
 #include "frame/chart/DrawingInfoStore.h"
 #include "frame/chart/ExtensionCalls.h"
+#include "frame/chart/TemplateCommands.h"
 #include "frame/chart/TemplateLoad.h"
 #include "frame/frmAbout.h"
 #include "frame/frmBulkData.h"
@@ -46,8 +49,15 @@ namespace {
 
 using tarnwick::Trap;
 
-// Message row: no handler showed the help pages; %1 is their folder.
+// Message rows: no handler showed the help pages (%1 is their folder) or the support page (%1 is its
+// address).
 constexpr std::int32_t kHelpPagesNotShown = 213;
+constexpr std::int32_t kSupportPageNotShown = 214;
+
+// A folder or address reads left to right also inside an Arabic sentence.
+QString isolatedLeftToRight(const QString& text) {
+    return gArabic ? QChar(0x2066) + text + QChar(0x2069) : text;
+}
 
 ControlModel menuItem(const char* name, const char* tag, const char* caption, int container) {
     ControlModel c;
@@ -291,11 +301,46 @@ void frmMain::placeFrame(float left, float top, float width, float height) {
         m_frame.setWindowState(m_frame.windowState() | Qt::WindowMaximized);
 }
 
+bool frmMain::chartCompany(std::int32_t company, bool keepData) {
+    return gChartFill && m_requests.chart(company, keepData);
+}
+
 void frmMain::chartCurrentCompany(bool keepData) {
-    if (!gChartFill)
-        return;
-    gChartFill->GetData(gChartFill->CompanyID, m_choices.period, m_choices.adjusted != 0, m_choices.interval,
-                        m_choices.sectorIndex != 0, m_choices.generalIndex != 0, keepData, 0);
+    chartCompany(companyAskedFor(), keepData);
+}
+
+std::int32_t frmMain::companyAskedFor() const {
+    return m_requests.waitingCompany().value_or(gChartFill ? gChartFill->CompanyID : 0);
+}
+
+// The fill records the company asked for once it found it.
+bool frmMain::fillChart(std::int32_t company, bool keepData) {
+    return gChartFill &&
+           gChartFill->GetData(company, m_choices.period, m_choices.adjusted != 0, m_choices.interval,
+                               m_choices.sectorIndex != 0, m_choices.generalIndex != 0, keepData, 0);
+}
+
+chart::ChartRequests::Runners frmMain::chartRunners() {
+    chart::ChartRequests::Runners run;
+    run.chart = [this](std::int32_t company, bool keepData) { return fillChart(company, keepData); };
+    run.applyTemplate = [this](std::int32_t templateId) {
+        return Trap("LoadTemplate", [&] { applyTemplateFile(templateId); });
+    };
+    run.keepDrawings = [this] { SaveKorvelCompanyProfile(); };
+    run.waitingTemplateDone = [](bool applied) {
+        if (!applied)
+            chart::ReportTemplateFileFault(false);
+    };
+    // From the event loop: the handler that asked for the chart may still be running.
+    run.idle = [this] {
+        if (m_afterRequests)
+            QTimer::singleShot(0, this, std::exchange(m_afterRequests, {}));
+    };
+    return run;
+}
+
+void frmMain::afterChartRequests(std::function<void()> action) {
+    m_afterRequests = std::move(action);
 }
 
 void frmMain::companiesStored() {
@@ -414,12 +459,9 @@ bool frmMain::loadLastTemplate(std::int32_t lastTemplate) {
 }
 
 bool frmMain::LoadTemplate(std::int32_t templateId) {
-    if (m_templateLoading || m_korvel == nullptr || !financialExtension() || !gChartFill)
+    if (m_korvel == nullptr || !financialExtension() || !gChartFill)
         return false;
-    m_templateLoading = true;
-    const bool loaded = Trap("LoadTemplate", [&] { applyTemplateFile(templateId); });
-    m_templateLoading = false;
-    return loaded;
+    return m_requests.applyTemplate(templateId);
 }
 
 // Throws when the template is unknown or the chart refuses its file; the chart is then unchanged.
@@ -446,7 +488,7 @@ void frmMain::applyTemplateFile(std::int32_t templateId) {
     chart::Succeeded(financialExtension()->get_PriceDisplay(&display), "PriceDisplay");
     gChartFill->PriceDisplay = display;
     // At start-up the work table is built; later the company on the chart is only read back.
-    chartCurrentCompany(!tarnwick::gStarting);
+    fillChart(gChartFill->CompanyID, !tarnwick::gStarting);
     if (m_hooks.chartPeers.showWatchListCompany)
         m_hooks.chartPeers.showWatchListCompany(keyOf(gChartFill->CompanyID));
     kept.sectorIndexShown = m_choices.sectorIndex != 0;
@@ -614,7 +656,8 @@ void frmMain::SaveKorvelCompanyProfile() {
         const auto companies = tarnwick::GetCompaniyInfo("", companyId);
         if (companies.count() < 1)
             return;
-        chart::SaveAnnotationDrawingInfo(m_korvel->control(), companies.at(0).ID, gChartFill->DrawingText);
+        chart::SaveAnnotationDrawingInfo(m_korvel->control(), companies.at(0).ID, gChartFill->DrawingText,
+                                         gChartFill->ChartedDays);
     });
 }
 
@@ -676,6 +719,8 @@ void frmMain::mnuDatabankImportData_Click() {
         if (bulk == nullptr)
             bulk = new frmBulkData(&m_frame);
         bulk->show();
+        bulk->raise();
+        bulk->activateWindow();
         // The chart is left as it is: the rows imported show when the company is next charted.
         bulk->GetDataFromFile(chosen.fileName);
     });
@@ -696,8 +741,11 @@ void frmMain::mnuHelpFAQ_Click() {
 
 void frmMain::mnuHelpWebsite_Click() {
     Trap("mnuHelpWebsite_Click", [&] {
-        openTarget(QUrl(QStringLiteral("http://") + QString::fromStdString(tarnwick::gDataServers[0]) +
-                        QStringLiteral("/contact_us.php")));
+        const QUrl page(QStringLiteral("http://") + QString::fromStdString(tarnwick::gDataServers[0]) +
+                        QStringLiteral("/contact_us.php"));
+        if (!openTarget(page))
+            showMessage(GetLangMessage(kSupportPageNotShown).arg(isolatedLeftToRight(page.toString())),
+                        ui::MB_OK | ui::MB_ICONEXCLAMATION);
     });
 }
 
@@ -714,11 +762,10 @@ void frmMain::openDocumentation(const char* page) {
         tarnwick::ProgramFolder() / "Documentation" / (gArabic ? "Arabic" : "English");
     if (openTarget(QUrl::fromLocalFile(QString::fromStdString((folder / page).string()))))
         return;
-    // Without a browser the user still needs to know where the pages are. The path reads left to
-    // right also inside an Arabic sentence.
-    const QString path = QString::fromStdString(folder.string());
-    showMessage(GetLangMessage(kHelpPagesNotShown).arg(gArabic ? QChar(0x2066) + path + QChar(0x2069) : path),
-                ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    // Without a browser the user still needs to know where the pages are.
+    showMessage(
+        GetLangMessage(kHelpPagesNotShown).arg(isolatedLeftToRight(QString::fromStdString(folder.string()))),
+        ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 bool frmMain::openTarget(const QUrl& target) {

@@ -131,34 +131,40 @@ inline std::vector<std::optional<double>> RelativeStrength(const std::vector<dou
 }
 
 // The bricks a Renko chart lays on the closes: a brick of `size` (per cent of the first close when
-// `percent`) for each whole brick the close moves beyond the last brick's top or bottom.
-inline int RenkoBricks(const std::vector<double>& closes, double size, bool percent) {
+// `percent`) for each whole brick the close moves beyond the last brick's top or bottom. Each brick is
+// given as the index of the close that laid it.
+inline std::vector<std::size_t> RenkoBrickDays(const std::vector<double>& closes, double size, bool percent) {
+    std::vector<std::size_t> bricks;
     if (closes.empty())
-        return 0;
+        return bricks;
     const double brick = percent ? size * closes.front() * 0.01 : size;
     double low = closes.front(), high = low;
-    int bricks = 0;
-    for (const double close : closes) {
+    for (std::size_t day = 0; day < closes.size(); ++day) {
+        const double close = closes[day];
         // Brick by brick, as they are laid: the edges are sums of bricks.
         if (const int up = close > high ? static_cast<int>((close - high) / brick) : 0; up > 0) {
-            for (int b = 0; b < up; ++b, ++bricks)
+            for (int b = 0; b < up; ++b, bricks.push_back(day))
                 high += brick;
             low = high - brick;
         } else if (const int down = close < low ? static_cast<int>((low - close) / brick) : 0; down > 0) {
-            for (int b = 0; b < down; ++b, ++bricks)
+            for (int b = 0; b < down; ++b, bricks.push_back(day))
                 low -= brick;
             high = low + brick;
         }
     }
     return bricks;
 }
+inline int RenkoBricks(const std::vector<double>& closes, double size, bool percent) {
+    return static_cast<int>(RenkoBrickDays(closes, size, percent).size());
+}
 
 // The lines a Three Line Break chart draws on the closes: a line for each close beyond the last line,
-// and a reversal for a close beyond the far end of the oldest of the last `breaks` lines.
-inline int ThreeLineBreakLines(const std::vector<double>& closes, int breaks) {
+// and a reversal for a close beyond the far end of the oldest of the last `breaks` lines. Each line is
+// given as the index of its close.
+inline std::vector<std::size_t> ThreeLineBreakLineDays(const std::vector<double>& closes, int breaks) {
     std::vector<std::pair<double, double>> window;  // the last lines, oldest first: bottom, top
     bool rising = true;
-    int lines = 0;
+    std::vector<std::size_t> lines;
     for (std::size_t i = 1; i < closes.size(); ++i) {
         const double v = closes[i];
         if (window.empty()) {
@@ -166,7 +172,7 @@ inline int ThreeLineBreakLines(const std::vector<double>& closes, int breaks) {
                 continue;
             rising = v > closes.front();
             window.emplace_back(std::min(v, closes.front()), std::max(v, closes.front()));
-            ++lines;
+            lines.push_back(i);
             continue;
         }
         const auto [bottom, top] = window.back();
@@ -184,9 +190,12 @@ inline int ThreeLineBreakLines(const std::vector<double>& closes, int breaks) {
         }
         if (window.size() > static_cast<std::size_t>(std::max(breaks, 1)))
             window.erase(window.begin());
-        ++lines;
+        lines.push_back(i);
     }
     return lines;
+}
+inline int ThreeLineBreakLines(const std::vector<double>& closes, int breaks) {
+    return static_cast<int>(ThreeLineBreakLineDays(closes, breaks).size());
 }
 
 // The date of the chart's point that holds `day` ("YYYY-MM-DD"): the day itself, the Thursday of its
@@ -394,7 +403,7 @@ protected:
     struct Period {
         std::string iso;                     // the point's date: the day, a week's Thursday, a month's 15th
         double values[5] = {0, 0, 0, 0, 0};  // open, high, low, close, volume
-        // The closes of the sector and the general index on the period's last day of the company,
+        // The last closes of the sector and the general index among the period's days of the company,
         // scaled to the company's close.
         std::optional<double> sector, general;
     };
@@ -458,8 +467,11 @@ protected:
                 model.push_back({iso, {open, high, low, close, volume}, sector, general});
                 continue;
             }
-            model.back().sector = sector;
-            model.back().general = general;
+            // A day without an index close (the index did not trade) keeps the period's earlier one.
+            if (sector)
+                model.back().sector = sector;
+            if (general)
+                model.back().general = general;
             double* v = model.back().values;
             v[1] = std::max(v[1], high);
             v[2] = std::min(v[2], low);

@@ -1,5 +1,8 @@
 // The program started as its executable starts it, on the installation's sample market: what the
 // user sees first.
+#include <QDockWidget>
+#include <QMouseEvent>
+
 #include <chrono>
 
 #include "AssembledProgramFixture.h"
@@ -89,4 +92,50 @@ TEST_F(AssembledProgramSmokeTest, HidingTheDataEditorReleasesTheChartsDataEditor
     processEvents();
     EXPECT_FALSE(frameWindow().TabDock().isShown(editor));
     EXPECT_FALSE(pressed(*button));
+}
+
+// The frame made smaller than its docks and then larger gives the docks back their sizes, and a size
+// the user gave a dock by dragging its edge is the one it gets back.
+TEST_F(AssembledProgramSmokeTest, DocksGetTheirSizesBackWhenTheFrameGrowsAgain) {
+    startProgram();
+    frame::MDIForm1& frame = frameWindow();
+    frame.showNormal();
+    frame.resize(1000, 700);
+    processEvents();
+    const QDockWidget* side = frame.TabDock().dock(QStringLiteral("frmChartSettings"));
+    const QDockWidget* bottom = frame.TabDock().dock(QStringLiteral("frmData"));
+    const int width = side->width();
+    const int height = bottom->height();
+    ASSERT_GE(width, 4150 / 15);
+    ASSERT_GE(height, 2000 / 15);
+    const auto shrinkAndGrow = [&] {
+        for (const QSize size : {QSize(300, 200), QSize(120, 80), QSize(1600, 1000)}) {
+            frame.resize(size);
+            processEvents();
+        }
+        ASSERT_EQ(frame.size(), QSize(1600, 1000));
+    };
+    shrinkAndGrow();
+    EXPECT_EQ(side->width(), width);
+    EXPECT_EQ(bottom->height(), height);
+
+    // The user drags the side docks' edge 60 pixels to the right.
+    const int edge = side->geometry().right() + 3;
+    const int y = side->geometry().center().y();
+    const auto mouse = [&frame](QEvent::Type type, int x, int at) {
+        QMouseEvent event(type, QPointF(x, at), frame.mapToGlobal(QPointF(x, at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&frame, &event);
+        // The frame moves the edge on a timer of its own.
+        processEvents();
+    };
+    mouse(QEvent::MouseButtonPress, edge, y);
+    mouse(QEvent::MouseMove, edge + 30, y);
+    mouse(QEvent::MouseMove, edge + 60, y);
+    mouse(QEvent::MouseButtonRelease, edge + 60, y);
+    processEvents();
+    ASSERT_EQ(side->width(), width + 60);
+    shrinkAndGrow();
+    EXPECT_EQ(side->width(), width + 60);
+    EXPECT_EQ(bottom->height(), height);
 }

@@ -231,20 +231,34 @@ TEST_F(ChartTemplateTest, ALoadNamesTheBuiltInAveragesAfterTheirPeriods) {
     EXPECT_EQ(errorLog(), "");
 }
 
-// The chart fill runs inside a load; a load started from there does nothing, and once the load is
-// over the next one runs.
-TEST_F(ChartTemplateTest, ALoadStartedWhileOneRunsDoesNothing) {
+// The chart fill runs inside a load and lets the windows take input: a load asked for from there
+// waits, and is applied once the running load is over.
+TEST_F(ChartTemplateTest, ALoadAskedForWhileOneRunsIsAppliedOnceItEnds) {
     loadFrame();
-    saveChangedTemplate(1);
+    ASSERT_EQ(chart().ExportFile(korvel::kFileTemplate, com::Bstr::fromUtf8(templateFile(1).string())),
+              com::S_OK);
+    addTemplate(1);
+    saveChangedTemplate(2);
+    ASSERT_TRUE(window().LoadTemplate(1));
+    const Look plain = look();
+    ASSERT_NE(plain.priceDisplay, kCandles);
+
     std::vector<bool> nested;
-    m_duringFill = [&] { nested.push_back(window().LoadTemplate(1)); };
+    m_duringFill = [&] {
+        if (nested.empty())
+            nested.push_back(window().LoadTemplate(2));
+    };
     m_fills = 0;
     EXPECT_TRUE(window().LoadTemplate(1));
     EXPECT_EQ(nested, std::vector<bool>{false});
-    EXPECT_EQ(m_fills, 1);
+    // Template 1, then template 2, each with its fill.
+    EXPECT_EQ(m_fills, 2);
+    EXPECT_EQ(look().priceDisplay, kCandles);
+    EXPECT_EQ(look().periods, kChangedPeriods);
     m_duringFill = nullptr;
     EXPECT_TRUE(window().LoadTemplate(1));
-    EXPECT_EQ(m_fills, 2);
+    EXPECT_EQ(m_fills, 3);
+    EXPECT_EQ(look(), plain);
     EXPECT_EQ(errorLog(), "");
 }
 

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "ChartWindowFixture.h"
-#include "VisualOrder.h"
 #include "frame/chart/DrawingHandles.h"
 #include "frame/data/ChartPointText.h"
 #include "frame/data/DataWindowsWiring.h"
 #include "frame/data/frmData.h"
 #include "frame/data/frmDataEditor.h"
 #include "korvel/IKvlControl.h"
+#include "ui/testing/VisualOrder.h"
 
 namespace {
 
@@ -274,18 +274,18 @@ TEST_F(DataWindowsTest, ArabicWindowsShowDatesInTheirOwnReadingOrder) {
     QTreeWidget* valuesList = values().lsvDataList();
     ASSERT_EQ(valuesList->layoutDirection(), Qt::RightToLeft);
     moveTo(2.2, 12);
-    EXPECT_EQ(frame::test::visualLeftToRight(valuesList->topLevelItem(0)->text(1), Qt::RightToLeft),
+    EXPECT_EQ(ui::testing::visualLeftToRight(valuesList->topLevelItem(0)->text(1), Qt::RightToLeft),
               QStringLiteral("3 Nov 2026"));
-    EXPECT_EQ(frame::test::visualLeftToRight(valuesList->topLevelItem(5)->text(1), Qt::RightToLeft),
+    EXPECT_EQ(ui::testing::visualLeftToRight(valuesList->topLevelItem(5)->text(1), Qt::RightToLeft),
               QStringLiteral("11.5"));
 
     showEditor();
     QTreeWidget* editorList = editor().lsvData();
     ASSERT_EQ(editorList->layoutDirection(), Qt::RightToLeft);
     const int dateColumn = static_cast<int>(DataColumn::Date);
-    EXPECT_EQ(frame::test::visualLeftToRight(editorList->topLevelItem(0)->text(dateColumn), Qt::RightToLeft),
+    EXPECT_EQ(ui::testing::visualLeftToRight(editorList->topLevelItem(0)->text(dateColumn), Qt::RightToLeft),
               QStringLiteral("2 Nov 2026"));
-    EXPECT_EQ(frame::test::visualLeftToRight(editorList->topLevelItem(6)->text(dateColumn), Qt::RightToLeft),
+    EXPECT_EQ(ui::testing::visualLeftToRight(editorList->topLevelItem(6)->text(dateColumn), Qt::RightToLeft),
               QStringLiteral("10 Nov 2026"));
 
     // An empty cell stays empty: no isolate marks around nothing, which a copy of the cell would carry.

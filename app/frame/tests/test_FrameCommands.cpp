@@ -205,13 +205,22 @@ TEST_F(FrameCommandsTest, HelpOpensThePagesOfTheDisplayLanguageAndTheSupportPage
     };
     EXPECT_EQ(m_opened, expected);
     EXPECT_TRUE(m_script.questions().empty());
-    // Without a browser the user is told where the pages are.
+    // Without a browser the user is told where the pages are, and the support page's address.
     m_browserStarts = false;
     chart.mnuHelpDocumnetation_Click();
-    ASSERT_EQ(m_script.questions().size(), 1u);
+    chart.mnuHelpWebsite_Click();
+    gArabic = false;
+    chart.mnuHelpWebsite_Click();
+    ASSERT_EQ(m_script.questions().size(), 3u);
     EXPECT_TRUE(m_script.questions()[0].text.contains(
         QChar(0x2066) + QString::fromStdString((m_home.path() / "Documentation" / "Arabic").string()) +
         QChar(0x2069)));
+    EXPECT_TRUE(m_script.questions()[1].text.endsWith(
+        QChar(0x2066) + QStringLiteral("http://prices.example.net/contact_us.php") + QChar(0x2069)));
+    EXPECT_EQ(m_script.questions()[2].text,
+              QStringLiteral("No web browser could be started to show the support page. Open this address "
+                             "with a web browser:\nhttp://prices.example.net/contact_us.php"));
+    EXPECT_EQ(m_script.questions()[2].style, ui::MB_OK | ui::MB_ICONEXCLAMATION);
     // The chart window's load made the program folder's own folders.
     for (const char* folder : {"Templates", "Notes", "Documentation"})
         EXPECT_TRUE(std::filesystem::is_directory(m_home / folder)) << folder;
@@ -228,21 +237,23 @@ TEST_F(FrameCommandsTest, AboutShowsOneAboutBox) {
     EXPECT_TRUE(Form::findOpen(QStringLiteral("frmAbout"))->isVisible());
 }
 
-// OK is the about box's default button: Enter closes the box, on the focused OK or on the window.
-TEST_F(FrameCommandsTest, EnterClosesTheAboutBox) {
+// OK is the about box's default button: Enter closes the box, on the focused OK or on the window, and
+// so does Escape.
+TEST_F(FrameCommandsTest, EnterAndEscapeCloseTheAboutBox) {
     MDIForm1& frame = loadFrame();
-    for (const bool onButton : {true, false}) {
-        SCOPED_TRACE(onButton);
-        frame.chartWindow().mnuHelpAbout_Click();
-        Form* about = Form::findOpen(QStringLiteral("frmAbout"));
-        ASSERT_NE(about, nullptr);
-        QWidget* ok = about->controlWidget(QStringLiteral("cmdOK"));
-        EXPECT_EQ(about->focusWidget(), ok);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(onButton ? ok : static_cast<QWidget*>(about), &enter);
-        EXPECT_EQ(Form::findOpen(QStringLiteral("frmAbout")), nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
+        for (const bool onButton : {true, false}) {
+            SCOPED_TRACE(testing::Message() << key << (onButton ? " on OK" : " on the window"));
+            frame.chartWindow().mnuHelpAbout_Click();
+            Form* about = Form::findOpen(QStringLiteral("frmAbout"));
+            ASSERT_NE(about, nullptr);
+            QWidget* ok = about->controlWidget(QStringLiteral("cmdOK"));
+            EXPECT_EQ(about->focusWidget(), ok);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(onButton ? ok : static_cast<QWidget*>(about), &press);
+            EXPECT_EQ(Form::findOpen(QStringLiteral("frmAbout")), nullptr);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 TEST_F(FrameCommandsTest, ImportAsksForADataFileAndImportsIt) {
@@ -267,6 +278,11 @@ TEST_F(FrameCommandsTest, ImportAsksForADataFileAndImportsIt) {
     EXPECT_TRUE(bulk->controlWidget(QStringLiteral("cmdOK"))->isEnabled());
     EXPECT_EQ(tarnwick::gConnection.query("SELECT COUNT(*) FROM Markets").int64(0), 2);
     EXPECT_EQ(errorLog(), "");
+    // OK has the focus and is the default: Enter closes the window.
+    EXPECT_EQ(bulk->focusWidget(), bulk->controlWidget(QStringLiteral("cmdOK")));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(bulk, &enter);
+    EXPECT_EQ(Form::findOpen(QStringLiteral("frmBulkData")), nullptr);
 }
 
 // In Arabic the import's message about rows it could not store is the language table's, with the
@@ -310,6 +326,68 @@ TEST_F(FrameCommandsTest, AFailedImportCanBeClosed) {
     EXPECT_TRUE(bulk->controlWidget(QStringLiteral("cmdOK"))->isEnabled());
     bulk->cmdOK_Click();
     EXPECT_EQ(Form::findOpen(QStringLiteral("frmBulkData")), nullptr);
+}
+
+namespace {
+
+// The rows of the tables an import writes, one text.
+std::string importedTables() {
+    std::string rows;
+    for (const char* sql :
+         {"SELECT group_concat(ID || '|' || NAME || '|' || isDELETED || '|' || UpdateDataTag || '|' || "
+          "UpdateNotesTag, ';') FROM Markets",
+          "SELECT group_concat(ID || '|' || NAME || '|' || isDELETED, ';') FROM Category",
+          "SELECT group_concat(ID || '|' || TICKER || '|' || NAME || '|' || IsDELETED, ';') FROM Company",
+          "SELECT group_concat(COMPANYID || '|' || SPLITDATE || '|' || Ratio, ';') FROM Split",
+          "SELECT COUNT(*) || '|' || total(ClosingPrice) FROM MARKETDAILY1",
+          "SELECT COUNT(*) || '|' || total(ClosingPrice) FROM MARKETDAILY2"}) {
+        rows += tarnwick::gConnection.query(sql).textOrEmpty(0) + "\n";
+    }
+    return rows;
+}
+
+}  // namespace
+
+// After the sample's data file went in, an update deleted companies 101 and 102 and renamed 103. A
+// data file whose daily table lacks its columns is refused whole: nothing of it is stored, so the
+// companies stay as the update left them, and the market's tags stay the update's.
+TEST_F(FrameCommandsTest, ARefusedDataFileLeavesTheCompaniesAsTheLastUpdateLeftThem) {
+    MDIForm1& frame = loadFrame();
+    m_script.answerFile({true, QString::fromStdString((kSample / "sample-data.mqd").string()), 1});
+    frame.chartWindow().mnuDatabankImportData_Click();
+    auto* bulk = static_cast<frame::frmBulkData*>(Form::findOpen(QStringLiteral("frmBulkData")));
+    ASSERT_NE(bulk, nullptr);
+    ASSERT_EQ(static_cast<QLabel*>(bulk->controlWidget(QStringLiteral("lblLog")))->text(),
+              QStringLiteral("Data is successfuly updated."));
+    bulk->cmdOK_Click();
+    tarnwick::gConnection.executeScript(
+        "UPDATE Company SET IsDELETED = 1 WHERE ID IN (101, 102);"
+        "UPDATE Company SET NAME = 'Al Fajr Holding' WHERE ID = 103;"
+        "UPDATE Markets SET UpdateDataTag = '20250207', UpdateNotesTag = '9'");
+    const std::string before = importedTables();
+    std::filesystem::remove(m_home / "Tarnwick.log");
+
+    const std::filesystem::path file = m_home / "no-daily-columns.mqd";
+    std::filesystem::copy_file(kSample / "sample-data.mqd", file);
+    db::Connection::openExisting(file).executeScript(
+        "DROP TABLE MarketDaily; CREATE TABLE MarketDaily (Date TEXT, COMPANYID INTEGER);"
+        "INSERT INTO MarketDaily VALUES ('2025-02-03', 101)");
+    m_script.answerFile({true, QString::fromStdString(file.string()), 1});
+    frame.chartWindow().mnuDatabankImportData_Click();
+    bulk = static_cast<frame::frmBulkData*>(Form::findOpen(QStringLiteral("frmBulkData")));
+    ASSERT_NE(bulk, nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(bulk->controlWidget(QStringLiteral("lblLog")))->text(),
+              QStringLiteral("Invalid Data"));
+    EXPECT_TRUE(bulk->controlWidget(QStringLiteral("cmdOK"))->isEnabled());
+    EXPECT_EQ(importedTables(), before);
+    EXPECT_EQ(tarnwick::gConnection
+                  .query("SELECT group_concat(ID || ':' || IsDELETED || ':' || NAME) FROM Company "
+                         "WHERE ID IN (101, 102, 103)")
+                  .textOrEmpty(0),
+              "101:1:Al Noor Bank,102:1:Al Amal Bank,103:0:Al Fajr Holding");
+    EXPECT_NE(errorLog().find("The data file's table \"MarketDaily\" has no column \"OpeningPrice\"."),
+              std::string::npos)
+        << errorLog();
 }
 
 TEST_F(FrameCommandsTest, ClosingTheFrameUnloadsEveryWindowButTheFourDockedOnes) {

@@ -58,7 +58,7 @@ TEST_P(LangTableGenBadData, StopsWithTheLineAtFault) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, LangTableGenBadData,
     ::testing::Values(
-        BadCase{"row past the messages", "214 en \"x\"\n214 ar \"y\"\n", "strings.txt:1: row 214"},
+        BadCase{"row past the messages", "216 en \"x\"\n216 ar \"y\"\n", "strings.txt:1: row 216"},
         BadCase{"message in one language only", "212 ar \"y\"\n", "row 212 is listed in one language only"},
         BadCase{"row twice", "1 en \"a\"\n1 ar \"b\"\n1 en \"c\"\n", ":3: row 1 en is listed twice"},
         BadCase{"one language only", "0 en \"a\"\n", "row 0 is listed in one language only"},
@@ -89,9 +89,9 @@ TEST(LangTableGen, WritesEveryByteAsData) {
     EXPECT_TRUE(run.output.contains("\"\\331\\205\"sv,  // ar 23"));
     EXPECT_TRUE(run.output.contains("\"\"sv,  // en 0"));
     EXPECT_TRUE(run.output.contains("\"\"sv,  // ar 210"));
-    EXPECT_TRUE(run.output.contains("\"\"sv,  // ar 213"));
-    // The table's 422 texts, then the messages' 6 in an array of their own.
-    EXPECT_EQ(run.output.count("sv,  //"), 428);
+    EXPECT_TRUE(run.output.contains("\"\"sv,  // ar 215"));
+    // The table's 422 texts, then the messages' 10 in an array of their own.
+    EXPECT_EQ(run.output.count("sv,  //"), 432);
     EXPECT_LT(run.output.indexOf("// ar 210"), run.output.indexOf("kMessageTexts"));
     EXPECT_GT(run.output.indexOf("// en 211"), run.output.indexOf("kMessageTexts"));
 }

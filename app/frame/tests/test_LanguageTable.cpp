@@ -334,6 +334,10 @@ TEST_F(LanguageTableTest, GetLangMessageReadsTheMessageRowsInTheCurrentLanguage)
         {213,
          "No web browser could be started to show the help pages. They are in this folder; open them there "
          "with a web browser:\n%1"},
+        {214,
+         "No web browser could be started to show the support page. Open this address with a web "
+         "browser:\n%1"},
+        {215, "Invalid value. The port must be a whole number from %1 to %2."},
     };
     for (const auto& [row, text] : messages) {
         SCOPED_TRACE(row);
@@ -343,9 +347,10 @@ TEST_F(LanguageTableTest, GetLangMessageReadsTheMessageRowsInTheCurrentLanguage)
         gArabic = true;
         const QString ar = GetLangMessage(row);
         EXPECT_TRUE(hasArabicLetters(ar)) << ar.toStdString();
-        EXPECT_EQ(ar.count(QStringLiteral("%1")), en.count(QStringLiteral("%1")));
+        for (const char* number : {"%1", "%2"})
+            EXPECT_EQ(ar.count(QLatin1String(number)), en.count(QLatin1String(number)));
     }
-    for (const int32_t row : {210, 214, 0, -1, INT32_MIN}) {
+    for (const int32_t row : {210, 216, 0, -1, INT32_MIN}) {
         SCOPED_TRACE(row);
         try {
             GetLangMessage(row);

@@ -19,13 +19,13 @@
 #include <fstream>
 
 #include "ChartWindowFixture.h"
-#include "VisualOrder.h"
 #include "appdata/MarketQueries.h"
 #include "frame/notes/NoteListWiring.h"
 #include "frame/notes/frmNote.h"
 #include "frame/notes/frmNoteList.h"
 #include "locale/LocaleRegistry.h"
 #include "testsupport/LoopbackHttpServer.h"
+#include "ui/testing/VisualOrder.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ struct Shown {
 QString firstLineSeen(const QPlainTextEdit& box) {
     const QTextBlock block = box.document()->firstBlock();
     box.document()->documentLayout()->blockBoundingRect(block);  // lays the block out
-    return frame::test::visualLeftToRight(block.layout()->lineAt(0), block.text());
+    return ui::testing::visualLeftToRight(block.layout()->lineAt(0), block.text());
 }
 
 class NotesListTest : public ChartWindowTest {

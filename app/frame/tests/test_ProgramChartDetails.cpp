@@ -1,10 +1,14 @@
 // The small things a user meets on the assembled program's chart: the grid and legend switches of the
-// chart's tool bar as painted, the Data Editor button after its window's close box, and the price
-// pane's range after an overlay on the prices goes off again.
+// chart's tool bar as painted (and printed), the Data Editor button after its window's close box, the
+// price pane's range after an overlay on the prices goes off again, and the tip.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolBar>
+#include <QToolTip>
 
 #include <QAbstractButton>
 #include <QTreeWidget>
@@ -14,6 +18,7 @@
 #include <chrono>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "AssembledProgramFixture.h"
 #include "CommandActions.h"
@@ -23,11 +28,14 @@
 #include "dravik/SeriesInterfaces.h"
 #include "frame/ToolWindowHost.h"
 #include "frame/chart/ChartEvents.h"
+#include "frame/chart/ExtensionCalls.h"
 #include "frame/data/DataWindowsWiring.h"
 #include "frame/data/frmDataEditor.h"
+#include "gdi/DeviceContext.h"
 #include "korvel/KvlChartModel.h"
 #include "korvel/KvlLabelLoop.h"
 #include "ostbar/OstToolbarWidget.h"
+#include "ui/ScriptedModalServices.h"
 
 namespace {
 
@@ -68,14 +76,17 @@ protected:
         FAIL() << "no command " << id << " on the financial tool bar";
     }
 
-    // The share of the plot's pixels on the lines through the major labels of the value axis (rows)
-    // or of the date axis (columns) that are not the plot's colour: about half for a dashed grid line,
-    // little where only the series cross.
-    double gridShare(bool horizontal) {
-        const QImage image = painted();
+    // The share of the plot's pixels on each line through the major labels of the value axis (rows)
+    // or of the date axis (columns) that are not the plot's colour: about half for a dotted grid line,
+    // nearly all for a solid one, little where only the series cross. `page` is the chart drawn at
+    // `scale` pixels a logical pixel; the screen's picture when none is given.
+    std::vector<double> gridShares(bool horizontal, std::optional<QImage> page = std::nullopt,
+                                   int scale = 1) {
+        const QImage image = page ? *page : painted();
         const korvel::KvlRect plot = chartObject().model().plotRect();
-        const QRgb background = plotColour(image, plot);
-        int drawn = 0, all = 0;
+        const QRgb background =
+            plotColour(image, {plot.left * scale, plot.top * scale, plot.right * scale, plot.bottom * scale});
+        std::vector<double> shares;
         for (const korvel::KvlDrawnLabel& label : chartObject().drawnLabels()) {
             if (!label.major || (label.axis == korvel::kXAxis) == horizontal)
                 continue;
@@ -83,24 +94,33 @@ protected:
             const LONG to = horizontal ? plot.bottom : plot.right;
             if (label.pixel <= from + 3 || label.pixel >= to - 3)
                 continue;
-            const LONG alongFrom = horizontal ? plot.left : plot.top;
-            const LONG alongTo = horizontal ? plot.right : plot.bottom;
-            for (LONG along = alongFrom + 2; along < alongTo - 2; ++along) {
-                const QRgb pixel =
-                    horizontal ? image.pixel(along, label.pixel) : image.pixel(label.pixel, along);
-                drawn += pixel != background ? 1 : 0;
-                ++all;
-            }
+            const int across = label.pixel * scale + scale / 2;
+            const LONG alongFrom = (horizontal ? plot.left : plot.top) * scale;
+            const LONG alongTo = (horizontal ? plot.right : plot.bottom) * scale;
+            int drawn = 0;
+            for (LONG along = alongFrom + 2 * scale; along < alongTo - 2 * scale; ++along)
+                drawn += (horizontal ? image.pixel(along, across) : image.pixel(across, along)) != background;
+            shares.push_back(static_cast<double>(drawn) /
+                             static_cast<double>(alongTo - alongFrom - 4 * scale));
         }
-        EXPECT_GT(all, 0) << "no label inside the plot";
-        return all > 0 ? static_cast<double>(drawn) / all : 0;
+        EXPECT_FALSE(shares.empty()) << "no label inside the plot";
+        return shares;
     }
     // Grid lines drawn: true or false when clearly so, a failure in between.
     void expectGrid(bool horizontal, bool shown, const char* when) {
-        const double share = gridShare(horizontal);
+        const std::vector<double> shares = gridShares(horizontal);
+        double share = 0;
+        for (const double line : shares)
+            share += line / static_cast<double>(shares.size());
         EXPECT_TRUE(shown ? share >= 0.35 : share <= 0.2)
             << when << ": " << (horizontal ? "horizontal" : "vertical") << " grid "
             << (shown ? "expected" : "not expected") << ", covered share " << share;
+    }
+    // Each grid line dotted, none solid.
+    void expectDottedGrid(bool horizontal, const char* when, std::optional<QImage> page = std::nullopt,
+                          int scale = 1) {
+        for (const double share : gridShares(horizontal, page, scale))
+            EXPECT_TRUE(share > 0.3 && share < 0.8) << when << ": a grid line covers " << share;
     }
 
     std::pair<double, double> priceRange() {
@@ -129,8 +149,11 @@ protected:
 }  // namespace
 
 // Each grid button switches its lines on and off with its own pressed state, also after the chart is
-// built again for another company and after the window changes size.
+// built again for another company and after the window changes size. Pressed twice, every pane's lines
+// are dotted again, on the screen, on paper and in a template saved then.
 TEST_F(ProgramChartDetailsTest, EachGridButtonShowsItsLinesExactlyWhilePressed) {
+    for (const com::SHORT study : {dravik::ID_RSI, dravik::ID_MACD})
+        chooseFinancial(study);
     for (const LONG id : {korvel::kCommandHorizontalGrid, korvel::kCommandVerticalGrid}) {
         const bool horizontal = id == korvel::kCommandHorizontalGrid;
         SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
@@ -142,6 +165,12 @@ TEST_F(ProgramChartDetailsTest, EachGridButtonShowsItsLinesExactlyWhilePressed) 
         press(id);
         ASSERT_EQ(pressed(id), atStart);
         expectGrid(horizontal, atStart, "after two presses");
+        expectDottedGrid(horizontal, "after two presses");
+        // On paper, as printing draws the chart: three device pixels a pixel.
+        const korvel::KvlRect client = chartObject().model().clientRect();
+        const auto page = gdi::createImageDC(client.width() * 3, client.height() * 3);
+        ASSERT_TRUE(chartObject().paintOnPage(*page));
+        expectDottedGrid(horizontal, "on a page", page->image().convertToFormat(QImage::Format_RGB32), 3);
         press(id);
         chartTicker("AMLB");
         ASSERT_EQ(chartWindow().chartFill()->CompanyID, 102);
@@ -157,6 +186,23 @@ TEST_F(ProgramChartDetailsTest, EachGridButtonShowsItsLinesExactlyWhilePressed) 
         chartWindow().Korvel1()->resize(900, 600);
         processEvents();
     }
+    // A template saved now brings the study panes' grid lines back on the next start.
+    ui::ScriptedModalServices script;
+    script.answerInput(QStringLiteral("Grids"));
+    for (QAction* action : static_cast<QToolBar*>(frameWindow()
+                                                      .toolWindow(QStringLiteral("frmChartSettings"))
+                                                      ->controlWidget(QStringLiteral("Toolbar1")))
+                               ->actions())
+        if (action->objectName() == QLatin1String("SaveAsNewTemplate"))
+            action->trigger();
+    restartProgram();
+    chartWindow().Korvel1()->resize(900, 600);
+    chooseChartSetting("cmbTemplates", 0);
+    processEvents();
+    ASSERT_NE(frame::chart::ExtensionStudySlots(&extension())
+                  .get16(frame::chart::Study::MACD, frame::chart::kStudyVisible, 0),
+              0);
+    expectDottedGrid(true, "the template loaded on the next start");
     EXPECT_EQ(errorLog(), "");
 }
 
@@ -364,4 +410,37 @@ TEST_F(ProgramChartDetailsTest, TheHighLowCloseBarsAreSolidWhateverTheLineStyleO
     }
     ASSERT_GE(restyled, 2) << "the low and close series come with a line style of their own";
     EXPECT_EQ(painted(), styled);
+}
+
+// The tip follows the mouse where there is something to say: on a bar the price tip, on a study's line
+// (the extension gives a blank for a point without a label of its own) no box at all.
+TEST_F(ProgramChartDetailsTest, ATipShowsOnABarAndNoEmptyBoxOnAStudysLine) {
+    chooseFinancial(dravik::ID_RSI);
+    painted();
+    const korvel::KvlChartModel& model = chartObject().model();
+    const LONG point = model.pointCount() - 31;  // the last day with prices
+    const auto rsi = frame::chart::ExtensionStudySlots(&extension())
+                         .get16(frame::chart::Study::RSI, frame::chart::kStudySeriesIndex, -1);
+    double high = 0, level = 0;
+    LONG axis = 0, x = 0, y = 0;
+    ASSERT_EQ(model.value(1, 3, point, &high), com::S_OK);
+    ASSERT_EQ(model.value(1, rsi, point, &level), com::S_OK);
+    model.attribute(rsi, korvel::kAttrYAxis, &axis);
+    ASSERT_EQ(chart().ValueToPixel(point + 1.0, level, &x, &y, static_cast<com::SHORT>(axis)), com::S_OK);
+    ASSERT_EQ(model.hitTest(x, y).series, rsi);
+    QWidget* canvas = chartWindow().Korvel1()->canvas();
+    for (const auto& [at, tip] : {std::pair{pixel(point + 1.0, high), true}, {QPoint(x, y), false}}) {
+        QHelpEvent help(QEvent::ToolTip, at, canvas->mapToGlobal(at));
+        QCoreApplication::sendEvent(canvas, &help);
+        int boxes = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->inherits("QTipLabel") && window->isVisible()) {
+                ++boxes;
+                EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("High: ")))
+                    << QToolTip::text().toStdString();
+                window->hide();
+            }
+        EXPECT_EQ(boxes, tip ? 1 : 0) << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(errorLog(), "");
 }

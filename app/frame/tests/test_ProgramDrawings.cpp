@@ -12,9 +12,11 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AssembledProgramFixture.h"
@@ -112,7 +114,12 @@ protected:
     // A trend line of the user's from point `from` at price `fromPrice` to point `to` at `toPrice`.
     com::ComPtr<dravik::IDrawFeature> trendLine(com::LONG from, double fromPrice, com::LONG to,
                                                 double toPrice) {
-        const auto drawing = DrawingAt(extension(), kTrendKind, DrawingCount(extension(), kTrendKind));
+        return drawing(kTrendKind, from, fromPrice, to, toPrice);
+    }
+    // A new drawing of `kind`, placed as trendLine places a line.
+    com::ComPtr<dravik::IDrawFeature> drawing(com::LONG kind, com::LONG from, double fromPrice, com::LONG to,
+                                              double toPrice) {
+        const auto drawing = DrawingAt(extension(), kind, DrawingCount(extension(), kind));
         const loc::LCID lcid = DrawingDateLocale(extension());
         EXPECT_EQ(drawing->put_FreeDraw(com::VARIANT_TRUE), com::S_OK);
         EXPECT_EQ(frame::chart::PutAnchorDate(*drawing, true, dateOf(from), lcid), com::S_OK);
@@ -235,6 +242,21 @@ protected:
                     return true;
         return false;
     }
+    void chooseInterval(int interval) {
+        chooseChartSetting("cmbInterval", interval);
+        processEvents();
+    }
+    // How often a date is stored as a start or end date ("|YYYY-MM-DD|") in the company's drawing text.
+    int storedDates(const std::string& date) {
+        db::RowSet row = database().query("SELECT DrawingInfo FROM Company WHERE ID = ?", {kSampleCompany});
+        const std::string text = row.eof() ? std::string() : row.text("DrawingInfo").value_or("");
+        int count = 0;
+        for (auto at = text.find("|" + date + "|"); at != std::string::npos;
+             at = text.find("|" + date + "|", at + 1))
+            ++count;
+        return count;
+    }
+    void placeAndDeleteALine(QPoint letGo);
     // The chart's point dated `date`; 0 when none is.
     com::LONG pointOn(double date) {
         for (com::LONG p = 1; p <= chartObject().model().pointCount(); ++p)
@@ -288,6 +310,18 @@ TEST_F(ProgramDrawingsTest, HoveringALineHighlightsIt) {
     // Far from the line the highlight goes again.
     moveTo(pixel(mid, m_high + (m_high - m_low)));
     EXPECT_NE(painted().pixel(on), kHighlightRgb);
+    // On the line's extension past either end (within a pixel of where the line would run), the mouse is
+    // on no drawing: the line is not highlighted. A point short of the end is on it.
+    const double slope = (m_high - m_low) / (m_to - m_from);
+    const auto along = [&](double position) { return pixel(position, m_low + slope * (position - m_from)); };
+    for (const double past : {m_to + 6.0, m_from - 6.0, m_to + 3.0}) {
+        SCOPED_TRACE(past);
+        moveTo(along(past));
+        EXPECT_NE(painted().pixel(on), kHighlightRgb);
+        moveTo(along(m_to - 3.0));
+        EXPECT_EQ(painted().pixel(on), kHighlightRgb);
+        moveTo(pixel(mid, m_high + (m_high - m_low)));
+    }
     EXPECT_EQ(errorLog(), "");
 }
 
@@ -368,6 +402,31 @@ TEST_F(ProgramDrawingsTest, AClickExactlyOnTheStartSelectsTheLine) {
     EXPECT_TRUE(handleAt(painted(), pixel(m_to, m_high)));
 }
 
+// A dashed line keeps its dashes at any width: along its middle row its own colour alternates with the
+// plot's (the price bars crossing it left aside); a solid one of the same width has no gaps.
+TEST_F(ProgramDrawingsTest, ADashedLineKeepsItsDashesWhenDrawnWide) {
+    const auto line = trendLine(m_last - 100, m_high, m_last - 10, m_high);
+    ASSERT_EQ(line->put_Color(0xFF0080), com::S_OK);  // COLORREF 0x00BBGGRR: a purple nothing else has
+    for (const auto& [style, width, lowest, highest] :
+         {std::tuple{1, 3, 0.5, 0.85}, {1, 1, 0.6, 0.9}, {0, 3, 1.0, 1.0}}) {
+        ASSERT_EQ(line->put_LineStyle(static_cast<com::SHORT>(style)), com::S_OK);
+        ASSERT_EQ(line->put_LineWidth(static_cast<com::SHORT>(width)), com::S_OK);
+        processEvents();
+        const QImage image = painted();
+        const QRgb plot = plotColour(image, chartObject().model().plotRect());
+        const QPoint start = pixel(m_last - 100, m_high), end = pixel(m_last - 10, m_high);
+        int own = 0, gaps = 0;
+        for (int x = start.x() + 2; x < end.x() - 2; ++x) {
+            own += image.pixel(x, start.y()) == qRgb(0x80, 0, 0xFF);
+            gaps += image.pixel(x, start.y()) == plot;
+        }
+        const double share = static_cast<double>(own) / std::max(own + gaps, 1);
+        EXPECT_TRUE(share >= lowest && share <= highest)
+            << "style " << style << ", width " << width << ": " << share;
+    }
+    EXPECT_EQ(errorLog(), "");
+}
+
 // A level line: the distance of a click from it is its distance in pixel rows.
 TEST_F(ProgramDrawingsTest, AClickBeyondTheToleranceSelectsNothing) {
     const double level = (m_low + m_high) / 2;
@@ -405,22 +464,26 @@ TEST_F(ProgramDrawingsTest, ANearlyLevelLineInAShortPaneIsHoveredSelectedDragged
     EXPECT_EQ(errorLog(), "");
 }
 
-// A line rising above the plot: its highlight, like the line, stops at the plot's top.
-TEST_F(ProgramDrawingsTest, TheHighlightOfALineLeavingThePlotStaysInThePlot) {
+// A line rising above the plot: its highlight and handles, like the line, stop at the plot's top.
+TEST_F(ProgramDrawingsTest, TheHighlightAndHandlesOfALineLeavingThePlotStayInThePlot) {
     const auto [low, high] = priceRange();
-    const double top = high + (high - low);
+    const korvel::KvlRect plot = chartObject().model().plotRect();
+    // Its end lies over the title band: selected, neither its highlight nor that end's handle changes a
+    // pixel above the plot.
+    const double top = high + 10 * pricePerPixel();
+    ASSERT_LT(pixel(m_to, top).y(), plot.top);
     trendLine(m_from, m_low, m_to, top);
     const QPoint on = pixel(m_from + (m_to - m_from) / 4.0, m_low + (top - m_low) / 4);
+    const QImage before = painted();
     moveTo(on);
     click(on);
     const QImage image = painted();
-    ASSERT_TRUE(highlightNear(image, on));
-    const korvel::KvlRect plot = chartObject().model().plotRect();
-    int above = 0;
+    ASSERT_TRUE(handleAt(image, pixel(m_from, m_low)));
+    int changed = 0;
     for (int y = 0; y < plot.top; ++y)
         for (int x = 0; x < image.width(); ++x)
-            above += image.pixel(x, y) == kHighlightRgb ? 1 : 0;
-    EXPECT_EQ(above, 0);
+            changed += image.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(ProgramDrawingsTest, DraggingTheBodyMovesBothEnds) {
@@ -461,6 +524,30 @@ TEST_F(ProgramDrawingsTest, DraggingAHandleMovesThatEndOnly) {
     EXPECT_EQ(errorLog(), "");
 }
 
+// A level line clicked, left and come back to: the highlight laid again is not selected, but the mouse
+// on its right end shows that end's square (and only that one), and a drag there moves that end only,
+// as on the first try.
+TEST_F(ProgramDrawingsTest, AfterLeavingALineItsEndIsDraggedAlone) {
+    const double level = (m_low + m_high) / 2;
+    const auto line = trendLine(m_from, level, m_to, level);
+    const QPoint start = pixel(m_from, level);
+    const QPoint end = pixel(m_to, level);
+    click(pixel((m_from + m_to) / 2.0, level));
+    moveTo(pixel(m_last - 79, m_high + (m_high - m_low)));
+    moveTo(end + QPoint(-20, 0));
+    ASSERT_FALSE(handleAt(painted(), end)) << "on the line, away from its end";
+    moveTo(end + QPoint(-2, 1));
+    EXPECT_TRUE(handleAt(painted(), end));
+    EXPECT_FALSE(handleAt(painted(), start));
+    const double raised = m_high + (m_high - m_low) / 4;
+    drag(end, pixel(m_to + 5, raised));
+    EXPECT_EQ(anchor(*line, true), dateOf(m_from));
+    EXPECT_NEAR(price(*line, true), level, pricePerPixel());
+    EXPECT_EQ(anchor(*line, false), dateOf(m_to + 5));
+    EXPECT_NEAR(price(*line, false), raised, pricePerPixel());
+    EXPECT_EQ(errorLog(), "");
+}
+
 TEST_F(ProgramDrawingsTest, DeleteRemovesTheSelectedLineForGood) {
     trendLine(m_from, m_low, m_to, m_high);
     trendLine(m_from, m_high, m_to, m_high);  // another line, not selected
@@ -480,9 +567,18 @@ TEST_F(ProgramDrawingsTest, DeleteRemovesTheSelectedLineForGood) {
 
 // The whole way of a user's line: Add on the tool bar, placed with the mouse and confirmed in the add
 // dialog, then selected, and deleted with the Delete key. Drawn on the close price as the dialog
-// offers, its ends lie on the database's closes of its two days, wherever the mouse let go.
+// offers, its ends lie on the database's closes of its two days, wherever the mouse let go: in the
+// plot, or over the title band above it (the end stops at the plot's edge).
 TEST_F(ProgramDrawingsTest, ALinePlacedWithTheMouseIsSelectedAndDeleted) {
-    ASSERT_EQ(placeTrendLine(pixel(m_from, m_low), pixel(m_to, m_high)), 1);
+    const QPoint overTheTitle(pixel(m_to, m_high).x(), chartObject().model().plotRect().top - 8);
+    for (const QPoint letGo : {pixel(m_to, m_high), overTheTitle}) {
+        SCOPED_TRACE(letGo.y());
+        placeAndDeleteALine(letGo);
+    }
+}
+
+void ProgramDrawingsTest::placeAndDeleteALine(QPoint letGo) {
+    ASSERT_EQ(placeTrendLine(pixel(m_from, m_low), letGo), 1);
     ASSERT_EQ(DrawingCount(extension(), kTrendKind), 1);
     const auto line = DrawingAt(extension(), kTrendKind, 0);
     EXPECT_EQ(anchor(*line, true), dateOf(m_from));
@@ -631,6 +727,123 @@ TEST_F(ProgramDrawingsTest, ALineLiesOnThePeriodsHoldingItsDatesWhateverTheInter
     const auto weekly = DrawingAt(extension(), kTrendKind, 1);
     EXPECT_EQ(anchor(*weekly, true), day(4, 15));
     EXPECT_EQ(anchor(*weekly, false), day(6, 13));
+    EXPECT_EQ(errorLog(), "");
+}
+
+// NORB for one year, its newest day moved to Thursday 30 January 2025: the chart holds 30 January 2024
+// to 1 March 2025 (its empty days after the data included). By month its first point is dated 15
+// January 2024 and its last 15 March 2025, both outside those days; by week the first is Thursday 1
+// February 2024 and the last Thursday 27 February 2025. One drawing of every kind is placed from the
+// first point to the last by month, by week and by day. On every interval, and after a restart, each
+// is there, its ends on the points whose periods hold the days it was placed on (what was placed by
+// month or by day spans the whole chart; what was placed by week its weeks), and the trend lines are
+// drawn there; the stored days are days the chart holds.
+TEST_F(ProgramDrawingsTest, DrawingsOnTheFirstAndLastPeriodsStayOnEveryIntervalAndAfterARestart) {
+    constexpr int kDaily = 0, kWeekly = 1, kMonthly = 2;
+    database().execute(
+        R"(INSERT INTO "MARKETDAILY1" ("DATE", "COMPANYID", "TotalShares", "TotalAmount", "OpeningPrice",)"
+        R"( "MaxPrice", "MinPrice", "ClosingPrice") VALUES ('2025-01-30', ?, 1000, 10000, 10, 10.2, 9.9, 10.1))",
+        {kSampleCompany});
+    switchCompanyAndBack();
+    const auto [low, high] = priceRange();
+    // The trend lines red, each at a level of its own; the other kinds hidden, so that none of their
+    // lines (some at levels of the closes) lies over a trend line.
+    double levels[3] = {};
+    for (const int n : {0, 1, 2}) {
+        levels[n] = std::round((low + (high - low) * (0.3 + 0.2 * n)) * 100) / 100;
+        chooseInterval(std::array{kMonthly, kWeekly, kDaily}[n]);
+        for (com::LONG kind = 0; kind < frame::chart::kDrawingKindCount; ++kind) {
+            const auto placed = drawing(kind, 1, levels[n], chartObject().model().pointCount(), levels[n]);
+            ASSERT_EQ(
+                kind == kTrendKind ? placed->put_Color(0x0000FF) : placed->put_Visible(com::VARIANT_FALSE),
+                com::S_OK);
+        }
+    }
+    // The interval, its first and last points, and where what was placed by week begins and ends.
+    const std::array<std::tuple<int, const char*, const char*, const char*, const char*>, 3> shown = {{
+        {kMonthly, "2024-01-15", "2025-03-15", "2024-02-15", "2025-02-15"},
+        {kWeekly, "2024-02-01", "2025-02-27", "2024-02-01", "2025-02-27"},
+        {kDaily, "2024-01-30", "2025-03-01", "2024-02-01", "2025-02-27"},
+    }};
+    const auto expectShown = [&](const auto& interval) {
+        const auto& [which, first, last, weekFrom, weekTo] = interval;
+        SCOPED_TRACE(which);
+        chooseInterval(which);
+        ASSERT_EQ(com::formatIsoDate(dateOf(1)), first);
+        ASSERT_EQ(com::formatIsoDate(dateOf(chartObject().model().pointCount())), last);
+        for (com::LONG kind = 0; kind < frame::chart::kDrawingKindCount; ++kind) {
+            ASSERT_EQ(DrawingCount(extension(), kind), 3) << "kind " << kind;
+            for (const com::SHORT n : {0, 1, 2}) {
+                const auto placed = DrawingAt(extension(), kind, n);
+                EXPECT_EQ(com::formatIsoDate(anchor(*placed, true)), n == 1 ? weekFrom : first) << kind << n;
+                EXPECT_EQ(com::formatIsoDate(anchor(*placed, false)), n == 1 ? weekTo : last) << kind << n;
+            }
+        }
+        // Each trend line shows along its length.
+        const QImage image = painted();
+        for (const com::SHORT n : {0, 1, 2}) {
+            const auto line = DrawingAt(extension(), kTrendKind, n);
+            const QPoint from = pixel(pointOn(anchor(*line, true)), levels[n]);
+            const QPoint to = pixel(pointOn(anchor(*line, false)), levels[n]);
+            int red = 0;
+            for (int step = 1; step < 10; ++step)
+                red += highlightNear(image, from + (to - from) * step / 10, qRgb(255, 0, 0)) ? 1 : 0;
+            EXPECT_GE(red, 7) << "line " << n;
+        }
+    };
+    for (const auto& interval : {shown[0], shown[1], shown[2], shown[0]})
+        expectShown(interval);
+    restartProgram();
+    chartWindow().Korvel1()->resize(900, 600);
+    for (const auto& interval : shown)
+        expectShown(interval);
+    // What was placed by month and by day is stored on the chart's first and last days.
+    EXPECT_EQ(storedDates("2024-01-30"), 20);
+    EXPECT_EQ(storedDates("2025-03-01"), 20);
+    EXPECT_EQ(storedDates("2024-02-01"), 10);
+    EXPECT_EQ(storedDates("2025-02-27"), 10);
+    EXPECT_EQ(errorLog(), "");
+}
+
+// A date typed into the drawing page's From lies on the point whose period holds it: by week (weeks
+// run Sunday to Saturday, dated on their Thursday) a Friday or a Saturday on its week's Thursday, a
+// Sunday on the next Thursday, the first week's Sunday (the chart's first day) on the first point; by
+// month a day after the 15th on its month, the first month's last day on the first point; by day a
+// time of day on its day. The line, restored from the company's stored drawings at each change of
+// interval, keeps what was typed: it is stored as the point's date (the first month's point, dated
+// before the chart's first day, as that day), and read back after a company switch.
+TEST_F(ProgramDrawingsTest, ADateTypedIntoTheDrawingPageLiesOnThePeriodHoldingIt) {
+    constexpr int kDaily = 0, kWeekly = 1, kMonthly = 2;
+    trendLine(m_from, m_low, m_to, m_high);
+    // The interval, the text typed, the point it lies on and the date stored.
+    const std::tuple<int, const char*, const char*, const char*> cases[] = {
+        {kWeekly, "2024-03-08", "2024-03-07", "2024-03-07"},
+        {kWeekly, "2024-03-09", "2024-03-07", "2024-03-07"},
+        {kWeekly, "2024-03-10", "2024-03-14", "2024-03-14"},
+        {kWeekly, "2023-12-31", "2024-01-04", "2024-01-04"},
+        {kMonthly, "2024-03-31", "2024-03-15", "2024-03-15"},
+        {kMonthly, "2023-12-31", "2023-12-15", "2023-12-31"},
+        {kDaily, "2024-03-07 14:30:00", "2024-03-07", "2024-03-07"},
+        {kDaily, "2024-03-09", "2024-03-10", "2024-03-10"},  // a Saturday: the next trading day
+    };
+    for (const auto& [interval, typed, point, stored] : cases) {
+        SCOPED_TRACE(typed);
+        chooseInterval(interval);
+        ASSERT_EQ(DrawingCount(extension(), kTrendKind), 1);
+        bool shown = false;
+        chooseChartProperties([&](ui::PropertyFrame& frame) {
+            if (ui::Dialog* page = drawPage(frame)) {
+                shown = true;
+                page->setItemText(kDrawPageFrom, QString::fromLatin1(typed));
+            }
+            frame.button(1)->click();
+        });
+        ASSERT_TRUE(shown) << "no drawing page";
+        EXPECT_EQ(com::formatIsoDate(anchor(*DrawingAt(extension(), kTrendKind, 0), true)), point);
+        switchCompanyAndBack();
+        EXPECT_EQ(com::formatIsoDate(anchor(*DrawingAt(extension(), kTrendKind, 0), true)), point);
+        EXPECT_EQ(storedDates(stored), 1);
+    }
     EXPECT_EQ(errorLog(), "");
 }
 

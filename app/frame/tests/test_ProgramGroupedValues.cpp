@@ -380,6 +380,55 @@ TEST_P(ProgramGroupedValuesTest, TheLastPeriodOfACompanyThatStoppedBeforeTheMark
     EXPECT_EQ(errorLog(), "");
 }
 
+// A company that trades on a day its indexes do not (a Friday, the last day of its week and of May):
+// each week's or month's overlays hold the last index closes of the period's days, brought to the
+// company's close on the first day both indexes have one.
+TEST_P(ProgramGroupedValuesTest, AnIndexOverlayKeepsThePeriodsLastIndexClosePastADayWithoutOne) {
+    if (GetParam().arabic)
+        saveSetting("Language", "True");
+    startProgram();
+    database().execute(R"(INSERT INTO "MARKETDAILY1" ("DATE", "COMPANYID", "TotalShares", "TotalAmount",)"
+                       R"( "OpeningPrice", "MaxPrice", "MinPrice", "ClosingPrice") VALUES ('2024-05-31', ?,)"
+                       R"( 1000, 10000, 10.6, 10.7, 10.5, 10.65))",
+                       {kSampleCompany});
+    choose("cmbPeriod", kOneYear);
+    choose("cmbInterval", GetParam().interval);
+    // The company's days of the year up to the market's last, with the closes of the banks' index (151)
+    // and the market's (100) that day.
+    const year_month_day end(
+        parseDay(*database().query(R"(SELECT MAX("DATE") FROM "MARKETDAILY1")", {}).text(0)));
+    std::map<sys_days, std::pair<double, double>> periods;  // the last index closes of each period
+    std::optional<std::pair<double, double>> factors;
+    for (
+        db::RowSet rows = database().query(
+            R"(SELECT substr(c."DATE", 1, 10), c."ClosingPrice", s."ClosingPrice", g."ClosingPrice" FROM)"
+            R"( "MARKETDAILY1" AS c LEFT JOIN "MARKETDAILY1" AS s ON s."DATE" = c."DATE" AND s."COMPANYID" = 151)"
+            R"( LEFT JOIN "MARKETDAILY1" AS g ON g."DATE" = c."DATE" AND g."COMPANYID" = 100)"
+            R"( WHERE c."COMPANYID" = ? AND c."DATE" >= ? ORDER BY c."DATE")",
+            {kSampleCompany, isoOf(sys_days((end.year() - years(1)) / end.month() / end.day()))});
+        !rows.eof(); rows.moveNext()) {
+        auto& period = periods[groupDate(parseDay(rows.textOrEmpty(0)), GetParam().interval)];
+        if (!rows.isNull(2) && !rows.isNull(3)) {
+            if (!factors)
+                factors = {rows.real(1) / rows.real(2), rows.real(1) / rows.real(3)};
+            period = {rows.real(2), rows.real(3)};
+        }
+    }
+    ASSERT_TRUE(factors.has_value());
+    com::LONG count = 0;
+    ASSERT_EQ(chart().get_PointCount(&count), com::S_OK);
+    for (com::LONG point = 0; point < count; ++point) {
+        const auto period = periods.find(pointDay(point));
+        if (period == periods.end())
+            continue;  // the empty days after the market's last one
+        EXPECT_NEAR(valueAt(6, point).value_or(0), period->second.first * factors->first, 1e-6)
+            << isoOf(period->first);
+        EXPECT_NEAR(valueAt(7, point).value_or(0), period->second.second * factors->second, 1e-6)
+            << isoOf(period->first);
+    }
+    EXPECT_EQ(errorLog(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(WeeksAndMonths, ProgramGroupedValuesTest,
                          ::testing::Values(Params{kWeekly, false}, Params{kMonthly, false},
                                            Params{kWeekly, true}, Params{kMonthly, true}),

@@ -2,14 +2,21 @@
 // program: what the user reaches through the chart's tool bars and the mouse.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 #include <set>
@@ -20,18 +27,21 @@
 #include "dravik/Commands.h"
 #include "dravik/IFinancialCharts.h"
 #include "dravik/StudyInterfaces.h"
+#include "frame/frmChartSettings.h"
 #include "korvel/KvlExtensionDriver.h"
 #include "ostbar/OstCommandBar.h"
 #include "ostbar/OstToolbarWidget.h"
 #include "ui/Dialog.h"
 #include "ui/PropertyFrame.h"
 #include "ui/ScriptedModalServices.h"
+#include "ui/testing/VisualOrder.h"
 
 namespace {
 
 // Dialog templates of the pages and the controls the tests use.
 constexpr int kStudiesPageDialog = 413;
 constexpr int kStudyList = 521;
+constexpr int kPeriodsEdit = 535;
 constexpr int kOutputList = 523;
 constexpr int kPointFigurePageDialog = 415;
 constexpr int kRenkoPageDialog = 421;
@@ -464,6 +474,155 @@ TEST_F(ProgramPagesTest, EscapeAndEnterOnEveryPageCloseThePropertiesWindow) {
             }
         }
     }
+}
+
+// Whether the screen shows `widget` of the Arabic program as it does when the program reads left to
+// right.
+bool shownAsInALeftToRightProgram(QWidget& widget) {
+    const QImage shown = ui::testing::onScreen(widget);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    const bool same = ui::testing::onScreen(widget) == shown;
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    return same;
+}
+
+// A left-to-right window of the Arabic program, each tab of it and the open list of each combo box on
+// it, as the screen shows them when the program reads left to right.
+void expectShownAsInALeftToRightProgram(QWidget& window) {
+    const std::string title = window.windowTitle().toStdString();
+    auto* tabs = window.findChild<QTabWidget*>();
+    for (int tab = 0; tab < (tabs ? tabs->count() : 1); ++tab) {
+        if (tabs)
+            tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const std::string where = title + (tabs ? ", " + tabs->tabText(tab).toStdString() : "");
+        EXPECT_TRUE(shownAsInALeftToRightProgram(window)) << where;
+        for (QComboBox* box : window.findChildren<QComboBox*>()) {
+            if (!box->isVisibleTo(&window) || !box->isEnabled())
+                continue;
+            box->showPopup();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(shownAsInALeftToRightProgram(*box->view()->window()))
+                << where << ", the open list of " << box->currentText().toStdString();
+            box->hidePopup();
+        }
+    }
+}
+
+// In Arabic the chart's Properties window and the trend line's Add dialog are still left-to-right
+// windows: each shows as in a program that reads left to right, with every kind of control on it (combo
+// boxes and their open lists, owner-drawn lists, buttons, radio buttons, check boxes, group titles,
+// tabs). A study reads "Rate Of Change (%)" and "15 periods Simple M.A.", not "(%) Rate Of Change" and
+// ".periods Simple M.A 15", a radio button "Draw on:", not "Draw :on".
+TEST_F(ProgramPagesTest, InArabicThePropertyPagesAndDialogsShowAsInALeftToRightProgram) {
+    saveSetting("Language", "True");
+    restartProgram();
+    ASSERT_TRUE(gArabic);
+    ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    openProperties([&](ui::PropertyFrame& frame) {
+        expectShownAsInALeftToRightProgram(frame);
+        ui::Dialog* page = pageWindow(frame, kStudiesPageDialog);
+        ASSERT_NE(page, nullptr);
+        auto* studies = qobject_cast<QComboBox*>(page->item(kStudyList));
+        const int roc = studies->findText(QStringLiteral("Rate Of Change (%)"));
+        ASSERT_GE(roc, 0);
+        studies->setCurrentIndex(roc);
+        emit studies->activated(roc);
+        expectShownAsInALeftToRightProgram(frame);
+    });
+    // Periods 15, and Enter takes them; the page opens again on the study of 15 periods.
+    openProperties([&](ui::PropertyFrame& frame) {
+        ui::Dialog* page = pageWindow(frame, kStudiesPageDialog);
+        ASSERT_NE(page, nullptr);
+        page->setItemText(kPeriodsEdit, QStringLiteral("15"));
+        page->item(kPeriodsEdit)->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(page->item(kPeriodsEdit), &enter);
+    });
+    openProperties([&](ui::PropertyFrame& frame) {
+        ui::Dialog* page = pageWindow(frame, kStudiesPageDialog);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->itemText(kStudyList), QStringLiteral("15 periods Simple M.A."));
+        expectShownAsInALeftToRightProgram(frame);
+    });
+
+    // The trend line's Add dialog, which comes once a line is dragged on the chart.
+    chooseStudyCommand(dravik::ID_NEW_TREND_LINE);
+    QTimer look;
+    look.setInterval(10);
+    int dialogs = 0;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto* add = qobject_cast<ui::Dialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            expectShownAsInALeftToRightProgram(*add);
+            add->endDialog(2);
+        }
+    });
+    look.start();
+    QWidget* canvas = widget().canvas();
+    const QPoint from(canvas->width() / 4, canvas->height() / 3),
+        to(canvas->width() / 2, canvas->height() / 2);
+    sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drag);
+    sendMouse(canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton);
+    processEvents();
+    look.stop();
+    EXPECT_EQ(dialogs, 1);
+}
+
+// The file dialog of the Arabic program reads right to left, its dates still as written, whole: "13 Dec
+// 2026 09:50:58", not "Dec...:50:58 13".
+TEST_F(ProgramPagesTest, InArabicTheFileDialogShowsItsDatesWholeAndAsWritten) {
+    // Qt's file dialog keeps its columns from one dialog to the next in Qt's own settings: this test's
+    // dialog starts from none.
+    struct QtSettingsIn {
+        explicit QtSettingsIn(const std::filesystem::path& folder) {
+            use(QString::fromStdString(folder.string()));
+        }
+        ~QtSettingsIn() { use(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)); }
+        static void use(const QString& folder) {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+        }
+    } fresh(home().parent_path() / "qt-settings");
+    saveSetting("Language", "True");
+    restartProgram();
+    ASSERT_TRUE(gArabic);
+    int datesRead = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->setDirectory(QString::fromStdString(home().string()));
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        const QModelIndex folder = details->rootIndex();
+        QElapsedTimer waited;
+        waited.start();
+        while (details->model()->rowCount(folder) < 3 && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        processEvents();
+        constexpr int kDateColumn = 3;
+        ui::testing::DrawnText drawn(details->viewport()->size());
+        details->viewport()->render(&drawn);
+        for (int row = 0; row < details->model()->rowCount(folder); ++row) {
+            const QModelIndex date = details->model()->index(row, kDateColumn, folder);
+            std::vector<ui::testing::DrawnRun> inCell;
+            for (const ui::testing::DrawnRun& run : drawn.runs())
+                if (details->visualRect(date).contains(run.at.toPoint()))
+                    inCell.push_back(run);
+            EXPECT_EQ(ui::testing::readLeftToRight(inCell).toStdString(),
+                      date.data().toString().toStdString())
+                << "row " << row;
+            ++datesRead;
+        }
+        dialog->reject();
+    });
+    static_cast<frame::frmChartSettings*>(frameWindow().toolWindow(QStringLiteral("frmChartSettings")))
+        ->Toolbar1_ButtonClick(QStringLiteral("SaveAsImage"));
+    EXPECT_GE(datesRead, 3);
 }
 
 // Lines to break below 1 cannot build a figure: OK tells the user why and keeps the page open on the

@@ -1,5 +1,5 @@
 // The proxy settings window: its fields from the proxy globals, the port key filter, and what OK
-// stores or refuses with "Invalid value.".
+// stores or refuses with "Invalid value." (for the port, with the field's range).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -68,10 +68,12 @@ TEST_F(ProxySettingsTest, PortOutsideOneTo65535OrNotANumberIsRefused) {
         EXPECT_EQ(result.focus, QStringLiteral("txtPort")) << port;
     }
     ASSERT_EQ(modal.questions().size(), std::size(refused));
-    const auto& question = modal.questions().front();
-    EXPECT_EQ(question.text, QStringLiteral("Invalid value."));
-    EXPECT_EQ(question.caption, QStringLiteral("Tarnwick"));
-    EXPECT_EQ(question.style, ui::MB_ICONCRITICAL);
+    for (const auto& question : modal.questions()) {
+        EXPECT_EQ(question.text,
+                  QStringLiteral("Invalid value. The port must be a whole number from 1 to 65535."));
+        EXPECT_EQ(question.caption, QStringLiteral("Tarnwick"));
+        EXPECT_EQ(question.style, ui::MB_ICONCRITICAL);
+    }
     expectGlobalsUnchanged();
 }
 
@@ -94,7 +96,13 @@ TEST_F(ProxySettingsTest, RefusalInArabicReadsRightToLeft) {
     model.cmdOK_Click();
     ASSERT_EQ(modal.questions().size(), 1u);
     EXPECT_EQ(modal.questions()[0].style, 1572880);
-    EXPECT_EQ(modal.questions()[0].text, GetLangString(207));
+    EXPECT_EQ(modal.questions()[0].text,
+              QStringLiteral("قيمة غير صالحة. يجب أن يكون المنفذ عددًا صحيحًا من 1 إلى 65535."));
+    model.port = QStringLiteral("80");
+    model.server = QString();
+    model.cmdOK_Click();
+    ASSERT_EQ(modal.questions().size(), 2u);
+    EXPECT_EQ(modal.questions()[1].text, GetLangString(207));
 }
 
 TEST_F(ProxySettingsTest, AcceptedValuesAreStoredWithTheServerAsTyped) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "glossor/IGlosxList.h"
+
 namespace glossor {
 namespace {
 
@@ -68,6 +70,10 @@ GlosxMove moveBy(GlosxData& data, int dx, int dy) {
     data.y1 = toShort(data.y1 + my);
     data.y2 = toShort(data.y2 + my);
     return {mx, my};
+}
+
+bool isHighlight(const GlosxData& data) {
+    return data.kind == kKindLine && data.appearance == kAppearanceHighlight;
 }
 
 double distanceToSegment(double x, double y, double x1, double y1, double x2, double y2) {

@@ -64,6 +64,11 @@ struct GlosxMove {
 };
 GlosxMove moveBy(GlosxData& data, int dx, int dy);
 
+// A highlight line (IGlosxObject::Appearance kAppearanceHighlight): a host's handle over a figure of its
+// own, laid under the mouse and taken away when the mouse leaves. It never stays selected across a
+// return of the mouse, so its ends are handles whether or not it is selected.
+bool isHighlight(const GlosxData& data);
+
 // Which part of an object lies under a point.
 enum class GlosxPart { None, Body, Start, End };
 

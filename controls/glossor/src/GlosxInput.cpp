@@ -62,8 +62,16 @@ bool GlosxInput::mouseMove(int x, int y) {
     const int dx = x - lastX_;
     const int dy = y - lastY_;
     switch (drag_) {
-        case Drag::None:
+        case Drag::None: {
+            // The mark of a highlight's end shows while the mouse is on that end.
+            const GlosxModel::Hit before =
+                hover_ ? model_.highlightEndAt(hover_->first, hover_->second) : GlosxModel::Hit{};
+            hover_ = std::pair{x, y};
+            const GlosxModel::Hit now = model_.highlightEndAt(x, y);
+            if (now.object != before.object || now.part != before.part)
+                client_.repaint();
             return false;
+        }
         case Drag::Draw:
             pending_->x2 = toShort(x);
             pending_->y2 = toShort(y);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "GlosxModel.h"
 
@@ -50,6 +51,8 @@ public:
 
     // The object being drawn, or null.
     const GlosxData* pending() const { return pending_ ? &*pending_ : nullptr; }
+    // Where the mouse was last moved without a button held.
+    std::optional<std::pair<int, int>> hover() const { return hover_; }
 
 private:
     enum class Drag { None, Move, Start, End, Draw };
@@ -65,6 +68,7 @@ private:
     bool moved_ = false;
     com::ComPtr<GlosxObject> target_;  // the object whose end point is dragged
     std::optional<GlosxData> pending_;
+    std::optional<std::pair<int, int>> hover_;
 };
 
 }  // namespace glossor

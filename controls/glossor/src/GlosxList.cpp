@@ -471,7 +471,7 @@ HRESULT GlosxList::SetHost(GlosxHost* host) {
 HRESULT GlosxList::Paint(gdi::DeviceContext* dc) {
     if (!dc)
         return com::E_POINTER;
-    paintList(*dc, model_, input_.pending(), host_ ? host_->highlightArea() : std::nullopt);
+    paintList(*dc, model_, input_.pending(), host_ ? host_->highlightArea() : std::nullopt, input_.hover());
     return com::S_OK;
 }
 

@@ -220,11 +220,20 @@ void GlosxModel::paste(std::vector<GlosxData> objects, bool atSamePlace, std::ui
 GlosxModel::Hit GlosxModel::hitTest(int x, int y) const {
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
         GlosxObject* object = it->get();
-        const GlosxPart part = glossor::hitTest(object->data(), x, y, isSelected(object));
+        const GlosxPart part =
+            glossor::hitTest(object->data(), x, y, isSelected(object) || isHighlight(object->data()));
         if (part != GlosxPart::None)
             return {object, part};
     }
     return {};
+}
+
+GlosxModel::Hit GlosxModel::highlightEndAt(int x, int y) const {
+    const Hit hit = hitTest(x, y);
+    const bool end = hit.part == GlosxPart::Start || hit.part == GlosxPart::End;
+    if (!end || isSelected(hit.object) || !isHighlight(hit.object->data()))
+        return {};
+    return hit;
 }
 
 }  // namespace glossor

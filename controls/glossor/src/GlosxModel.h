@@ -74,8 +74,11 @@ public:
         GlosxObject* object = nullptr;
         GlosxPart part = GlosxPart::None;
     };
-    // The topmost object under the point; end points count only on selected objects.
+    // The topmost object under the point; end points count on selected objects and on highlights.
     Hit hitTest(int x, int y) const;
+    // The end point of a highlight under the point (part Start or End) when it is the topmost hit and
+    // the highlight is not selected: the end that shows its mark while the mouse is on it.
+    Hit highlightEndAt(int x, int y) const;
 
     // --- GlosxOwner ---
     void objectChanged(GlosxObject& object) override;

@@ -144,6 +144,22 @@ void paintBalloon(gdi::DeviceContext& dc, const GlosxData& data, const GlosxBox&
     paintText(dc, data, {box.left, box.top, box.right, bodyBottom});
 }
 
+// Runs `paint` cut at `highlightArea` when the object is a highlight and there is an area: a highlight
+// and its end marks lie over a figure that is cut there.
+template <class Paint>
+void paintInHighlightArea(gdi::DeviceContext& dc, const GlosxData& data,
+                          const std::optional<gdi::Rect>& highlightArea, Paint paint) {
+    if (!highlightArea || !lookOf(data).highlight) {
+        paint();
+        return;
+    }
+    const int saved = dc.saveDC();
+    dc.intersectClipRect(highlightArea->left, highlightArea->top, highlightArea->right,
+                         highlightArea->bottom);
+    paint();
+    dc.restoreDC(saved);
+}
+
 void paintHandle(gdi::DeviceContext& dc, int x, int y) {
     const int half = kHandleSize / 2;
     const gdi::Rect rect{x - half, y - half, x - half + kHandleSize, y - half + kHandleSize};
@@ -159,15 +175,7 @@ void paintObject(gdi::DeviceContext& dc, const GlosxData& data,
     // Shapes paint their right and bottom edges: the box includes both end points.
     switch (data.kind) {
         case kKindLine:
-            if (highlightArea && lookOf(data).highlight) {
-                const int saved = dc.saveDC();
-                dc.intersectClipRect(highlightArea->left, highlightArea->top, highlightArea->right,
-                                     highlightArea->bottom);
-                paintLine(dc, data);
-                dc.restoreDC(saved);
-            } else {
-                paintLine(dc, data);
-            }
+            paintInHighlightArea(dc, data, highlightArea, [&] { paintLine(dc, data); });
             break;
         case kKindRectangle: {
             Tools tools(dc, data, true);
@@ -213,11 +221,23 @@ void paintObjects(gdi::DeviceContext& dc, const GlosxModel& model,
 }
 
 void paintList(gdi::DeviceContext& dc, const GlosxModel& model, const GlosxData* pending,
-               const std::optional<gdi::Rect>& highlightArea) {
+               const std::optional<gdi::Rect>& highlightArea,
+               const std::optional<std::pair<int, int>>& hover) {
     paintObjects(dc, model, highlightArea);
     for (const GlosxObject* object : model.selection()) {
-        paintHandle(dc, object->data().x1, object->data().y1);
-        paintHandle(dc, object->data().x2, object->data().y2);
+        const GlosxData& data = object->data();
+        paintInHighlightArea(dc, data, highlightArea, [&] {
+            paintHandle(dc, data.x1, data.y1);
+            paintHandle(dc, data.x2, data.y2);
+        });
+    }
+    if (const GlosxModel::Hit end =
+            hover ? model.highlightEndAt(hover->first, hover->second) : GlosxModel::Hit{};
+        end.object) {
+        const GlosxData& data = end.object->data();
+        const bool start = end.part == GlosxPart::Start;
+        paintInHighlightArea(dc, data, highlightArea,
+                             [&] { paintHandle(dc, start ? data.x1 : data.x2, start ? data.y1 : data.y2); });
     }
     if (pending)
         paintObject(dc, *pending);

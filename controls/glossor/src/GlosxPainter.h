@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "GlosxModel.h"
 #include "gdi/Types.h"
@@ -22,8 +23,11 @@ void paintObject(gdi::DeviceContext& dc, const GlosxData& data,
 // The objects in list order (the last on top), without any mark.
 void paintObjects(gdi::DeviceContext& dc, const GlosxModel& model,
                   const std::optional<gdi::Rect>& highlightArea = std::nullopt);
-// The objects in list order (the last on top), then the selection marks, then `pending` (may be null).
+// The objects in list order (the last on top), then the selection marks and the mark of a highlight's
+// end under `hover` (a highlight's marks cut at `highlightArea` as the highlight is), then `pending`
+// (may be null).
 void paintList(gdi::DeviceContext& dc, const GlosxModel& model, const GlosxData* pending,
-               const std::optional<gdi::Rect>& highlightArea = std::nullopt);
+               const std::optional<gdi::Rect>& highlightArea = std::nullopt,
+               const std::optional<std::pair<int, int>>& hover = std::nullopt);
 
 }  // namespace glossor

@@ -36,6 +36,12 @@ bool setEnabled(ostbar::OstCommandTable& table, LONG id, bool enabled) {
     return true;
 }
 
+// A tip of blanks only says nothing: an extension hands the chart a single blank for a point without a
+// label of its own.
+bool saysNothing(const std::string& tip) {
+    return tip.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
 }  // namespace
 
 void KvlChart::dataChanged() {
@@ -394,7 +400,7 @@ std::optional<std::string> KvlChart::tipToShow(LONG x, LONG y) {
     model_.toolTip() = tip.text;
     LONG result = 0;
     events_->raiseWith(kEventGetTip, static_cast<SHORT>(lastHit_.series), lastHit_.point, &result);
-    if (result == 1 || model_.toolTip().empty())
+    if (result == 1 || saysNothing(model_.toolTip()))
         return std::nullopt;
     return model_.toolTip();
 }

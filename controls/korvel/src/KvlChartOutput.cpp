@@ -148,6 +148,22 @@ QByteArray KvlChart::drawnMetafile() {
     return recorder.close();
 }
 
+bool KvlChart::paintOnPage(gdi::DeviceContext& page) {
+    const KvlRect client = model_.clientRect();
+    if (client.width() <= 0 || client.height() <= 0)
+        return false;
+    // The chart keeps its proportions on the page, as large as the page allows.
+    const double scale = std::min(static_cast<double>(page.getDeviceCaps(gdi::HORZRES)) / client.width(),
+                                  static_cast<double>(page.getDeviceCaps(gdi::VERTRES)) / client.height());
+    page.setMapMode(gdi::MM_ANISOTROPIC);
+    page.setWindowExt(client.width(), client.height());
+    page.setViewportExt(std::max(1, static_cast<int>(client.width() * scale)),
+                        std::max(1, static_cast<int>(client.height() * scale)));
+    const QScopedValueRollback output(outputPaint_, true);
+    paint(&page, client, true);
+    return true;
+}
+
 bool KvlChart::printTo(QPrinter& printer) {
     const KvlRect client = model_.clientRect();
     if (client.width() <= 0 || client.height() <= 0)
@@ -158,15 +174,7 @@ bool KvlChart::printTo(QPrinter& printer) {
                                                    : QString::fromStdString(title->second)) ||
         !dc.startPage())
         return false;
-    // The chart keeps its proportions on the page, as large as the page allows.
-    const double scale = std::min(static_cast<double>(dc.getDeviceCaps(gdi::HORZRES)) / client.width(),
-                                  static_cast<double>(dc.getDeviceCaps(gdi::VERTRES)) / client.height());
-    dc.setMapMode(gdi::MM_ANISOTROPIC);
-    dc.setWindowExt(client.width(), client.height());
-    dc.setViewportExt(std::max(1, static_cast<int>(client.width() * scale)),
-                      std::max(1, static_cast<int>(client.height() * scale)));
-    const QScopedValueRollback output(outputPaint_, true);
-    paint(&dc, client, true);
+    paintOnPage(dc);
     dc.endPage();
     return dc.endDoc();
 }

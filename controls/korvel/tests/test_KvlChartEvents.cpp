@@ -94,12 +94,13 @@ TEST_F(KvlChartEventsTest, AreaTipsCarryTheirNamesAndTheApplicationSuppressesThe
     sink->results[kEventGetTip] = 1;
     EXPECT_EQ(chart->tipToShow(300, 460), std::nullopt);
     sink->results.clear();
-    // Emptying TipText during the event shows none either.
+    // Emptying TipText during the event, or leaving blanks only there, shows none either.
     struct Emptying final : test::EventSink<Emptying> {
         KvlChart* chart = nullptr;
+        std::u16string text;
         HRESULT Invoke(com::DISPID dispid, std::span<com::Variant>) override {
             if (dispid == kEventGetTip)
-                chart->put_TipText(com::Bstr(u""));
+                chart->put_TipText(com::Bstr(text));
             return com::S_OK;
         }
     };
@@ -107,7 +108,10 @@ TEST_F(KvlChartEventsTest, AreaTipsCarryTheirNamesAndTheApplicationSuppressesThe
     emptying->chart = chart.get();
     com::DWORD second = 0;
     ASSERT_EQ(chart->events().Advise(emptying.get(), &second), com::S_OK);
-    EXPECT_EQ(chart->tipToShow(300, 460), std::nullopt);
+    for (const char16_t* text : {u"", u" ", u" \r\n\t"}) {
+        emptying->text = text;
+        EXPECT_EQ(chart->tipToShow(300, 460), std::nullopt) << emptying->text.size();
+    }
     chart->events().Unadvise(second);
 }
 

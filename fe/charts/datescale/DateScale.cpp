@@ -48,6 +48,43 @@ int firstWeekday(const double* dates, std::size_t count) {
     return sunday && !fridayOrSaturday ? kSunday : kMonday;
 }
 
+// The calendar period each of a run of points stands for, read from the nearest two of them: a day
+// (also for fewer than two points), a week or a month. Points of a week or a month may be dated on
+// any day of it, in its middle too.
+enum class PeriodUnit { Day, Week, Month };
+
+constexpr std::int64_t kDaysOfAWeek = 7;
+constexpr std::int64_t kFewestDaysOfAMonth = 28;
+
+PeriodUnit periodUnitOf(std::span<const double> dates) {
+    if (dates.size() < 2)
+        return PeriodUnit::Day;
+    std::int64_t nearest = std::numeric_limits<std::int64_t>::max();
+    for (std::size_t i = 1; i < dates.size(); ++i) {
+        nearest = std::min(nearest, dayNumber(dates[i]) - dayNumber(dates[i - 1]));
+        if (nearest < kDaysOfAWeek)
+            return PeriodUnit::Day;  // daily points show it at once
+    }
+    return nearest < kFewestDaysOfAMonth ? PeriodUnit::Week : PeriodUnit::Month;
+}
+
+// Whether two dates lie in the same day, the same week (Sunday to Saturday, as weekly points are
+// grouped) or the same month.
+bool samePeriod(double a, double b, PeriodUnit unit) {
+    switch (unit) {
+        case PeriodUnit::Day:
+            return dayNumber(a) == dayNumber(b);
+        case PeriodUnit::Week:
+            return dayNumber(a) - com::weekdayFromSunday0(a) == dayNumber(b) - com::weekdayFromSunday0(b);
+        case PeriodUnit::Month: {
+            const std::optional<com::CalendarTime> first = com::fromOleDate(a);
+            const std::optional<com::CalendarTime> second = com::fromOleDate(b);
+            return first && second && first->year == second->year && first->month == second->month;
+        }
+    }
+    return false;
+}
+
 // Whether a point begins a new week: it falls on the week's first day, or more days have passed
 // since the open week began than the point's day counted from that first day (the first day lay in
 // a gap). Further points of the same day stay in their week.
@@ -340,21 +377,26 @@ void CDateScale::LocateIn(std::span<const double> dates, double date, std::int32
                           bool clamp) {
     position = -1;
     value = date;
-    const auto periods = static_cast<std::int32_t>(dates.size());
-    for (std::int32_t period = 0; period < periods; ++period) {
-        const double x = dates[static_cast<std::size_t>(period)];
-        if (x < date)
-            continue;
-        if (x == date || period > 0 || clamp) {
-            position = period + 1;
-            value = x;
-        }
+    if (dates.empty())
         return;
+    const PeriodUnit unit = periodUnitOf(dates);
+    const auto holds = [&](std::size_t period) { return samePeriod(dates[period], date, unit); };
+    const std::size_t count = dates.size();
+    std::size_t period =
+        static_cast<std::size_t>(std::lower_bound(dates.begin(), dates.end(), date) - dates.begin());
+    if (period < count && (dates[period] == date || holds(period))) {
+        // On the period's dated day, or before it within the period.
+    } else if (period > 0 && holds(period - 1)) {
+        --period;  // after the period's dated day, still within the period
+    } else if (period == 0 || period == count) {
+        // Before the first period or after the last.
+        if (!clamp)
+            return;
+        period = period == 0 ? 0 : count - 1;
     }
-    if (clamp && periods > 0) {
-        position = periods;
-        value = dates.back();
-    }
+    // Otherwise the date lies between two periods (a holiday, a week without trading): the next one.
+    position = static_cast<std::int32_t>(period) + 1;
+    value = dates[period];
 }
 
 }  // namespace dravik

@@ -99,10 +99,8 @@ public:
     int FormatValue(double value, char* buffer, std::size_t size, loc::LCID locale, bool dateOnly) const;
 
     // Text to a position and value of the current level. With X values the text is a date in the
-    // locale's order; the first period not earlier than it gives its 1-based position and date (a later
-    // first period only with `clamp`); with `clamp` a date after the last period gives the last. Otherwise
-    // position -1 and the date itself. Without X values the text is a number for both. False when the
-    // text is not a date (nothing is changed).
+    // locale's order, found as LocateIn finds it. Without X values the text is a number for both. False
+    // when the text is not a date (nothing is changed).
     bool ParseValue(std::string_view text, std::int32_t& position, double& value, loc::LCID locale,
                     bool clamp) const;
     // The position and value of a date of the current level, found as ParseValue finds a date it read.
@@ -110,7 +108,12 @@ public:
     // The date ParseValue reads from a text in the locale's order (out-of-range clock fields taken as
     // 0); nothing when the text names no date.
     static std::optional<com::DATE> ReadDate(std::string_view text, loc::LCID locale);
-    // LocateDate over any ascending run of dates (a 1-based position into `dates`).
+    // The 1-based position and date of the period of `dates` (ascending) that holds `date`. Each date
+    // stands for a calendar period: a day, a week from Sunday to Saturday, or a month, whichever the
+    // spacing of the two nearest dates shows (a day for a single date); it may be dated on any day of
+    // that period. A date between two periods (a holiday, a week without trading) lies on the next one.
+    // A date before the first period or after the last gives position -1 and the date itself, or with
+    // `clamp` the first or the last period.
     static void LocateIn(std::span<const double> dates, double date, std::int32_t& position, double& value,
                          bool clamp);
 

@@ -15,8 +15,8 @@ namespace dravik {
 class CDateScale;
 struct AxisSettingsRecord;
 
-// An anchor read from a date text: its 1-based position on the X axis (-1 when no period of the
-// scale's level is at or after the date) and its x value (the period's date, or the date itself).
+// An anchor read from a date text: its 1-based position on the X axis (-1 when the date lies outside
+// the scale's periods) and its x value (the period's date, or the date itself).
 struct DrawingAnchor {
     double position = -1.0;
     double x = -1.0;
@@ -34,10 +34,10 @@ std::string DrawingDateText(const CDateScale& scale, double x, std::span<const d
 DrawingAnchor NearestPointAnchor(const CDateScale& scale, double position,
                                  std::span<const double> pointDates = {});
 // Reads a date text, in the form DrawingDateText writes or as the date scale reads a date in `locale`'s
-// order (blanks around it are allowed): the first period not earlier than the date gives the anchor
-// (with `clamp`, a date after the data gives the last period). While the level has no dates, a number
-// is the position itself and a date gives the position of the first of `pointDates` not earlier than
-// it. Nothing for any other text.
+// order (blanks around it are allowed): the period that holds the date gives the anchor
+// (CDateScale::LocateIn; with `clamp`, a date before or after the data gives the first or last
+// period). While the level has no dates, a number is the position itself and a date gives the position
+// of the one of `pointDates` whose period holds it. Nothing for any other text.
 std::optional<DrawingAnchor> ParseDrawingDate(const CDateScale& scale, std::string_view text,
                                               loc::LCID locale, bool clamp = false,
                                               std::span<const double> pointDates = {});

@@ -263,6 +263,42 @@ TEST_F(DateScaleTest, ParsesDatesToPeriods) {
     EXPECT_EQ(value, 12.75);
 }
 
+// Points dated in their period's middle as a chart reads them: weeks from Sunday to Saturday on their
+// Thursday (the week of 10 March without a point), months on their 15th, days at midnight. A date lies
+// on the point whose period holds it, between periods on the next one; before the first period or after
+// the last nowhere (-1), with clamp on the first or the last. A single point stands for its day.
+TEST(DateScaleLocate, ADateLiesOnThePeriodThatHoldsIt) {
+    const std::vector<double> weeks = {day(2024, 2, 29), day(2024, 3, 7), day(2024, 3, 21)};
+    const std::vector<double> months = {day(2023, 12, 15), day(2024, 1, 15), day(2024, 2, 15)};
+    const std::vector<double> days = {day(2024, 3, 7), day(2024, 3, 8), day(2024, 3, 11)};
+    const std::vector<double> one = {day(2024, 3, 7)};
+    struct Case {
+        const std::vector<double>& points;
+        double date;
+        int position;
+        int clamped;
+    };
+    const Case cases[] = {
+        {weeks, day(2024, 3, 9, 23, 59), 2, 2}, {weeks, day(2024, 3, 10), 3, 3},
+        {weeks, day(2024, 2, 25), 1, 1},        {weeks, day(2024, 2, 24), -1, 1},
+        {weeks, day(2024, 3, 23), 3, 3},        {weeks, day(2024, 3, 24), -1, 3},
+        {months, day(2023, 12, 1), 1, 1},       {months, day(2024, 2, 29, 12), 3, 3},
+        {months, day(2024, 3, 1), -1, 3},       {months, day(2023, 11, 30), -1, 1},
+        {days, day(2024, 3, 9), 3, 3},          {days, day(2024, 3, 11, 23), 3, 3},
+        {days, day(2024, 3, 6, 23), -1, 1},     {one, day(2024, 3, 8), -1, 1},
+    };
+    for (const Case& c : cases) {
+        for (const bool clamp : {false, true}) {
+            std::int32_t position = 0;
+            double value = 0;
+            CDateScale::LocateIn(c.points, c.date, position, value, clamp);
+            const int expected = clamp ? c.clamped : c.position;
+            EXPECT_EQ(position, expected) << com::formatIsoDateTime(c.date) << " clamp " << clamp;
+            EXPECT_EQ(value, expected > 0 ? c.points[static_cast<std::size_t>(expected - 1)] : c.date);
+        }
+    }
+}
+
 TEST(DateScale, PriceTexts) {
     test::useLocale(test::commaLocale());
     PreparedFormat format;

@@ -388,15 +388,28 @@ LONG CAnalyticalChartBase::HandleChartCommand(SHORT command) {
 
 // The panes draw the grid of their own settings, so the chart's switch alone would change nothing that
 // is drawn: the button's choice goes into every used pane's settings, as the axis menu's Grid puts it
-// into one, and the chart's switch follows them.
+// into one, and the chart's switch follows them. A pane whose grid line was never chosen would draw
+// the record's bare defaults (solid black); it draws the price pane's line instead.
 void CAnalyticalChartBase::SwitchPaneGrids() {
     const AxisSettingsRecord* price = axisSettings_[kPriceAxisIndex]->settings();
     if (!price)
         return;
     const bool shown = (static_cast<std::uint16_t>(price->tickStyle) & kGridBit) == 0;
-    for (std::size_t a = 0; a <= kPriceAxisIndex; ++a)
-        if (a == kPriceAxisIndex || axes_[a].inUse())
-            axisSettings_[a]->put_Grid(com::toVariantBool(shown));
+    for (std::size_t a = 0; a <= kPriceAxisIndex; ++a) {
+        if (a != kPriceAxisIndex && !axes_[a].inUse())
+            continue;
+        CAnalyticalAxisBase& pane = *axisSettings_[a];
+        if (shown && a != kPriceAxisIndex && pane.settings()) {
+            const std::uint32_t chosen = pane.settings()->usedFields;
+            if ((chosen & AUF_GRIDSTYLE) == 0)
+                pane.put_GridStyle(price->gridStyle);
+            if ((chosen & AUF_GRIDWIDTH) == 0)
+                pane.put_GridWidth(price->gridWidth);
+            if ((chosen & AUF_GRIDCOLOR) == 0)
+                pane.put_GridColor(static_cast<LONG>(price->gridColor));
+        }
+        pane.put_Grid(com::toVariantBool(shown));
+    }
     ShowPaneGridOnChart();
 }
 

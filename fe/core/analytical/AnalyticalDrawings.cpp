@@ -6,6 +6,7 @@
 #include <span>
 
 #include "analytical/CAnalyticalChartBase.h"
+#include "axes/LinePen.h"
 #include "drawing/CDrawingFeatures.h"
 #include "drawing/DrawingGeometry.h"
 #include "extension/ExtensionMembers.h"
@@ -27,11 +28,15 @@ int pixel(double v) {
     return static_cast<int>(std::lround(v));
 }
 
-// A pen selected for the life of the object and deleted afterwards.
+// A pen selected for the life of the object and deleted afterwards. A drawn line keeps its dashes at
+// any width; the hit test's wide pens are solid, so that a click in a gap between dashes counts.
 class ScopedPen {
 public:
-    ScopedPen(gdi::DeviceContext* dc, const DrawingPen& pen)
-        : dc_(dc), pen_(gdi::createPen(pen.style, pen.width, pen.color)), old_(dc->selectObject(pen_)) {}
+    ScopedPen(gdi::DeviceContext* dc, const DrawingPen& pen, bool hitTest)
+        : dc_(dc),
+          pen_(hitTest ? gdi::createPen(gdi::PS_SOLID, pen.width, pen.color)
+                       : MakeLinePen(pen.style, pen.width, pen.color)),
+          old_(dc->selectObject(pen_)) {}
     ~ScopedPen() {
         dc_->selectObject(old_);
         gdi::deleteObject(pen_);
@@ -112,12 +117,12 @@ void CAnalyticalChartBase::PaintDrawing(gdi::DeviceContext* dc, DrawingRecord& d
     }
     const gdi::HGDIOBJ oldBrush = dc->selectObject(gdi::getStockObject(gdi::NULL_BRUSH));
     for (const DrawingLine& line : shape.lines) {
-        ScopedPen pen(dc, penOf(pens, line.pen, wide));
+        ScopedPen pen(dc, penOf(pens, line.pen, wide), wide);
         dc->moveTo(pixel(line.from.x), pixel(line.from.y));
         dc->lineTo(pixel(line.to.x), pixel(line.to.y));
     }
     for (const DrawingCircle& circle : shape.circles) {
-        ScopedPen pen(dc, penOf(pens, circle.pen, wide));
+        ScopedPen pen(dc, penOf(pens, circle.pen, wide), wide);
         const double r = circle.radius;
         dc->ellipse(pixel(circle.centre.x - r), pixel(circle.centre.y - r), pixel(circle.centre.x + r),
                     pixel(circle.centre.y + r));

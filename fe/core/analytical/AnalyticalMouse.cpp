@@ -119,7 +119,12 @@ LONG CAnalyticalChartBase::OnDrawingPress(LONG x, LONG y) {
     return 0;
 }
 
-void CAnalyticalChartBase::FinishPlacing(LONG x, LONG y) {
+gdi::Point CAnalyticalChartBase::InsidePlot(LONG x, LONG y) const {
+    return {std::clamp(x, plotLeft_, std::max(plotLeft_, plotRight_)),
+            std::clamp(y, plotTop_, std::max(plotTop_, plotBottom_))};
+}
+
+void CAnalyticalChartBase::FinishPlacing(LONG releaseX, LONG releaseY) {
     const int index = drag_.index;
     ShowBand(false);
     if (adapter())
@@ -127,9 +132,10 @@ void CAnalyticalChartBase::FinishPlacing(LONG x, LONG y) {
     DrawingRecord* drawing = drawingAt(index);
     double position = 0;
     double price = 0;
-    const bool inPlot = x >= plotLeft_ && x <= plotRight_ && y >= plotTop_ && y <= plotBottom_;
-    if (!drawing || !inPlot || !PointAtPixel(x, y, &position, &price) ||
-        !(position > 0 && position < points_ + 1)) {
+    // Let go past the plot's edge (over the title band, the axes, a study pane), the end is where the
+    // band showed it: on the edge. Nothing else would tell the user why no drawing came.
+    const auto [x, y] = InsidePlot(releaseX, releaseY);
+    if (!drawing || !PointAtPixel(x, y, &position, &price) || !(position > 0 && position < points_ + 1)) {
         EndPlacing(index);
         return;
     }
@@ -292,9 +298,10 @@ LONG CAnalyticalChartBase::OnMouseMove(LONG x, LONG y) {
         return 0;
     }
     if (drag_.index >= 0) {
-        if (x >= plotLeft_ && x <= plotRight_ && y >= plotTop_ && y <= plotBottom_) {
+        const gdi::Point inside = InsidePlot(x, y);
+        if (inside.x != drag_.mouse.x || inside.y != drag_.mouse.y) {
             ShowBand(false);
-            drag_.mouse = {x, y};
+            drag_.mouse = inside;
             ShowBand(true);
         }
         return 0;

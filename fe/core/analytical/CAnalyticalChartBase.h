@@ -373,6 +373,8 @@ protected:
     void ApplyPaneResize();
     void EndPlacing(int index);
     void FinishPlacing(LONG x, LONG y);
+    // A point of a drag held inside the plot: an end dragged past the plot's edge stops on it.
+    gdi::Point InsidePlot(LONG x, LONG y) const;
     LONG OnDrawingPress(LONG x, LONG y);
     // Makes the study or price series at the pixel the series under the mouse (-1 when there is none).
     void NoteSeriesUnderMouse(LONG x, LONG y);

@@ -85,6 +85,8 @@ HRESULT CFinancialCharts::QueryInterface(const com::IID& iid, void** object) {
         found = static_cast<IFinancialCharts*>(this);
     } else if (iid == IDrawingSelection::iid) {
         found = static_cast<IDrawingSelection*>(this);
+    } else if (iid == IFigureSource::iid) {
+        found = static_cast<IFigureSource*>(this);
     } else if (iid == com::ISpecifyPropertyPages::iid) {
         found = static_cast<com::ISpecifyPropertyPages*>(this);
     } else if (iid == IKvlExtensionCallback::iid) {

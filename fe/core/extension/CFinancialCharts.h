@@ -9,9 +9,10 @@
 //
 // COM identities: IFinancialCharts (and IDispatch for late binding), the four control-side extension
 // interfaces, the callback interface, ISpecifyPropertyPages, the command bar's message receiver, the
-// connection-point container and IPersistStream (its state inside the chart's stream); while attached
-// it also hands out the site it is attached to (IKvlExtensionSite), so that a page bound to the object
-// finds the chart.
+// connection-point container, IPersistStream (its state inside the chart's stream), the drawing
+// selection of the application's handles and the source days of the active chart type's elements
+// (IFigureSource); while attached it also hands out the site it is attached to (IKvlExtensionSite), so
+// that a page bound to the object finds the chart.
 #pragma once
 
 #include <array>
@@ -22,6 +23,7 @@
 #include "axes/AxisOwner.h"
 #include "com/ConnectionPoint.h"
 #include "com/PropertyPages.h"
+#include "dravik/ChartTypeInterfaces.h"
 #include "dravik/DrawingInterfaces.h"
 #include "dravik/IFinancialCharts.h"
 #include "drawing/CDrawingFeatures.h"
@@ -84,6 +86,7 @@ class CFinancialCharts final : public CChartExtensionBase,
                                public IDrawingOwner,
                                public IDrawingPageOwner,
                                public IDrawingSelection,
+                               public IFigureSource,
                                public IStudyOwner,
                                public com::IPersistStream {
 public:
@@ -408,6 +411,10 @@ public:
 
     // --- IDrawingSelection (FinancialCommands.cpp) ---
     HRESULT SelectDrawing(com::LONG kind, com::SHORT position) override;
+
+    // --- IFigureSource (FinancialObjects.cpp) ---
+    HRESULT SourcePoint(LONG element, LONG* point) override;
+    HRESULT SourceValue(SHORT series, LONG point, double* value) override;
 
     // --- IStudyOwner: what the study objects it hands out view (FinancialStudyOwner.cpp) ---
     com::IUnknown* StudyOwnerIdentity() override { return identity(); }

@@ -1,5 +1,6 @@
-// The objects the extension hands out (studies, drawings, axes, chart types, series), its property
-// pages, the conversion between chart positions and X values, and the selection of studies.
+// The objects the extension hands out (studies, drawings, axes, chart types, series), the days behind
+// the active chart type's elements, its property pages, the conversion between chart positions and X
+// values, and the selection of studies.
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -130,6 +131,38 @@ void CFinancialCharts::RepaintAxisChart() {
 void CFinancialCharts::ApplyDateSteps(SHORT step, SHORT every, SHORT minorStep, SHORT minorEvery) {
     if (CGalleryBase* active = activeGallery())
         active->SetDateSteps(step, every, minorStep, minorEvery);
+}
+
+// --- The days behind the elements --------------------------------------------------------------------------
+
+HRESULT CFinancialCharts::SourcePoint(LONG element, LONG* point) {
+    if (!point)
+        return com::E_POINTER;
+    *point = -1;
+    CGalleryBase* active = activeGallery();
+    if (!active)
+        return com::E_FAIL;
+    // A special chart counts the elements of its figure; the other chart types draw the chart's points.
+    const LONG elements =
+        activeIndex() < FINANCIAL_ANALYTICAL ? active->count() : active->GetChartPointCount();
+    if (element < 0 || element >= elements)
+        return com::E_INVALIDARG;
+    *point = active->GetSourcePoint(element);
+    return com::S_OK;
+}
+
+HRESULT CFinancialCharts::SourceValue(SHORT series, LONG point, double* value) {
+    if (!value)
+        return com::E_POINTER;
+    *value = 0;
+    const DataCache& cache = chartTypeState_.dataCache;
+    if (!activeGallery() || cache.empty())
+        return com::E_FAIL;
+    if (series < 0 || series >= cache.seriesCount || point < 0 || point >= cache.pointCount)
+        return com::E_INVALIDARG;
+    *value = cache.values[static_cast<std::size_t>(series) * static_cast<std::size_t>(cache.pointCount) +
+                          static_cast<std::size_t>(point)];
+    return com::S_OK;
 }
 
 HRESULT CFinancialCharts::get_PointAndFigure(IPointFigure** object) {

@@ -190,4 +190,26 @@ protected:
     ~IThreeLineBreak() = default;
 };
 
+// The days behind the active chart type's elements, for a client that shows an element's day: the
+// extension object answers it. A special chart puts its figure in the place of the chart's points and
+// values while it is active; the chart keeps its points' dates.
+// {93539CA6-5308-415E-A863-11B8FC814954}
+inline constexpr com::IID IID_IFigureSource{
+    0x93539CA6, 0x5308, 0x415E, {0xA8, 0x63, 0x11, 0xB8, 0xFC, 0x81, 0x49, 0x54}};
+
+struct IFigureSource : com::IUnknown {
+    static constexpr com::IID iid = IID_IFigureSource;
+
+    // The chart point (0-based) whose day completed element `element` (0-based) of the active chart
+    // type's figure; an element of the analytical chart is its point. E_INVALIDARG (-1) for an element
+    // outside the figure, E_FAIL (-1) while no chart type is active.
+    virtual com::HRESULT SourcePoint(com::LONG element, com::LONG* point) = 0;
+    // The value chart series `series` held at chart point `point` when the active chart type took the
+    // chart's data. E_INVALIDARG (0) outside those values, E_FAIL (0) while no chart type holds any.
+    virtual com::HRESULT SourceValue(com::SHORT series, com::LONG point, double* value) = 0;
+
+protected:
+    ~IFigureSource() = default;
+};
+
 }  // namespace dravik

@@ -267,6 +267,8 @@ void EmfRecorder::onSave() {
 
 void EmfRecorder::onRestore(int relative) {
     emitSimple(EmfRecord::RestoreDC, {std::uint32_t(relative)});
+    // The reader's font is now whatever that level held: a stock font is written again for its next text.
+    textFont_ = NULL_HANDLE;
 }
 
 // Clip changes are written as the calls that made them, which every reader replays. A selection is
@@ -318,12 +320,31 @@ void EmfRecorder::emitSelect(HGDIOBJ object) {
         return;
     if (getObjectType(object) == ObjectType::Palette)
         return;  // palettes are not recorded
+    const bool font = getObjectType(object) == ObjectType::Font;
     if (const int stock = stockIndexOf(object); stock >= 0) {
         emitSimple(EmfRecord::SelectObject, {kStockFlag | std::uint32_t(stock)});
+        if (font)
+            textFont_ = NULL_HANDLE;
         return;
     }
-    if (auto index = ensureObject(object))
+    if (auto index = ensureObject(object)) {
         emitSimple(EmfRecord::SelectObject, {*index});
+        if (font)
+            textFont_ = object;
+    }
+}
+
+// Readers draw a stock font as a face of their own choosing (the context's bold system font comes out
+// plain), and one that draws text before any font was selected uses its own default: text in a stock
+// font is written in that font's own description, selected before the text.
+void EmfRecorder::selectTextFont() {
+    const HGDIOBJ font = state().font;
+    if (stockIndexOf(font) < 0 || textFont_ == font)
+        return;
+    if (auto index = ensureObject(font)) {
+        emitSimple(EmfRecord::SelectObject, {*index});
+        textFont_ = font;
+    }
 }
 
 std::optional<std::uint32_t> EmfRecorder::ensureObject(HGDIOBJ object) {
@@ -541,6 +562,7 @@ void EmfRecorder::writeBlt(const QRect& d, const Rect& dest, DWORD rop, COLORREF
 bool EmfRecorder::renderText(Point reference, unsigned options, const Rect* rect, const QString& text) {
     if (closed_)
         return false;
+    selectTextFont();
     const QFont font = deviceFont();
     const QFontMetricsF metrics(font);
     const std::u16string chars = text.toStdU16String();

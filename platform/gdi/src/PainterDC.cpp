@@ -376,9 +376,18 @@ bool PainterDC::preparePen(QPainter& painter) const {
     QPen q(rop.fixedColor.value_or(toQColor(pen.color)));
     const bool geometric = (pen.style & PS_TYPE_MASK) == PS_GEOMETRIC;
     const double width = pen.width * scaleX();
-    if (!geometric && width <= 1.0) {
+    // A pen of one logical pixel or less is thin wherever it draws: its dashes are kept. On a scaled
+    // device (a page, a scaled picture) it weighs what it weighs on the screen, its dashes scaled with
+    // it (a dash pattern counts in widths of the pen).
+    const bool thin = !geometric && pen.width <= 1;
+    if (thin && width <= 1.0) {
         q.setWidth(1);
         q.setCosmetic(true);
+        q.setCapStyle(Qt::FlatCap);
+        if (auto dashes = cosmeticDashes(style); !dashes.isEmpty())
+            q.setDashPattern(dashes);
+    } else if (thin) {
+        q.setWidthF(scaleX());
         q.setCapStyle(Qt::FlatCap);
         if (auto dashes = cosmeticDashes(style); !dashes.isEmpty())
             q.setDashPattern(dashes);

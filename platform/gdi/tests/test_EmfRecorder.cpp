@@ -574,3 +574,27 @@ TEST(EmfRecorder, TextBoundsCoverRotatedTextAndTheOpaqueBox) {
                       static_cast<std::int32_t>(word(bytes, 16)), static_cast<std::int32_t>(word(bytes, 20))};
     EXPECT_EQ(header, (Rect{100, up.top, std::max(399, flat.right), 709}));
 }
+
+// Text in the context's own font, the bold system font, carries that font's description selected
+// before it (readers draw a stock font in a plain face of their own); after a restored state the font
+// is selected again before the next text.
+TEST(EmfRecorder, TextInAStockFontCarriesTheFontsDescription) {
+    EmfRecorder emf;
+    emf.textOut(10, 10, QStringLiteral("Q1"));
+    emf.saveDC();
+    emf.textOut(10, 40, QStringLiteral("Q2"));
+    emf.restoreDC(-1);
+    emf.textOut(10, 70, QStringLiteral("Q3"));
+    const QByteArray bytes = emf.close();
+    std::vector<std::uint32_t> sequence;  // a font's weight, the other records' types
+    for (const RecordInfo& r : walk(bytes)) {
+        if (r.type == std::uint32_t(EmfRecord::ExtCreateFontIndirectW))
+            sequence.push_back(word(bytes, r.offset + 28));
+        else if (r.type == std::uint32_t(EmfRecord::SelectObject) ||
+                 r.type == std::uint32_t(EmfRecord::ExtTextOutW))
+            sequence.push_back(r.type);
+    }
+    const std::uint32_t select = std::uint32_t(EmfRecord::SelectObject),
+                        text = std::uint32_t(EmfRecord::ExtTextOutW);
+    EXPECT_EQ(sequence, (std::vector<std::uint32_t>{FW_BOLD, select, text, text, select, text}));
+}

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -12,6 +13,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QWidgetAction>
 #include <QWindow>
 
@@ -157,6 +160,39 @@ void followOwner(QMenu& popup, QWidget* owner) {
         popupWindow->setTransientParent(ownerWindow);
 }
 
+// The cells of a file dialog's views: a text without a right-to-left letter reads as written in a
+// right-to-left dialog, as a menu entry does, so that a Latin date stays "13 Dec 2026 09:50:58" and a
+// name "2024 (copy).csv" is not turned about.
+class WrittenOrderCells final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = menuEntryText(option->direction, option->text);
+    }
+};
+
+// Qt's own file dialog: its list and detail views show their texts in written order, and the detail
+// view's size, type and date columns are as wide as their texts (Qt sizes them for short ones and cuts a
+// long date to "13 Dec...:10:37"); the name column takes the rest of the view.
+void showFilesReadably(QFileDialog& dialog) {
+    for (const char* name : {"listView", "treeView"}) {
+        if (auto* view = dialog.findChild<QAbstractItemView*>(QLatin1String(name)))
+            view->setItemDelegate(new WrittenOrderCells(view));
+    }
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    QHeaderView* columns = details->header();
+    constexpr int kNameColumn = 0;
+    columns->setStretchLastSection(false);
+    columns->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    for (int column = kNameColumn + 1; column < columns->count(); ++column)
+        columns->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 class QtModalServices final : public ModalServices {
 public:
     int messageBox(QWidget* owner, const QString& text, const QString& caption, int style) override {
@@ -260,6 +296,7 @@ public:
 private:
     static FileDialogResult file(const FileDialogRequest& request, bool save) {
         QFileDialog dialog(request.owner, request.title, request.initialFolder);
+        showFilesReadably(dialog);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The descriptions name their patterns already, as the program's filters are written. Set before

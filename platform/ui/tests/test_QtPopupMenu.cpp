@@ -10,6 +10,7 @@
 #include "ui/ModalServices.h"
 #include "ui/PopupMenu.h"
 #include "ui/testing/PopupMenuDriver.h"
+#include "ui/testing/VisualOrder.h"
 
 namespace ui {
 namespace {
@@ -118,6 +119,24 @@ TEST_F(QtPopupMenuTest, FollowsTheOwnersReadingDirection) {
     EXPECT_EQ(modalServices().trackPopupMenu(&owner, gridMenu(), QPoint(200, 90)), 169);
     EXPECT_EQ(driver.direction(), Qt::RightToLeft);
     EXPECT_EQ(driver.shownAt(), QPoint(200, 90));
+}
+
+// In a right-to-left menu a sub-menu's title without a right-to-left letter reads as written, as an entry
+// does, not "(%) Rate Of Change".
+TEST_F(QtPopupMenuTest, ASubMenuTitleReadsAsWrittenInARightToLeftMenu) {
+    owner.setLayoutDirection(Qt::RightToLeft);
+    PopupMenu menu;
+    MenuItem study = entry(1, "Rate Of Change (%)");
+    study.submenu = {entry(2, "Add")};
+    menu.items = {study, entry(3, "20 periods Simple M.A.")};
+    QStringList shown;
+    PopupMenuDriver driver(QStringLiteral("no such entry"), [&] {
+        if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (const QAction* action : open->actions())
+                shown << ui::testing::visualLeftToRight(action->text(), open->layoutDirection());
+    });
+    EXPECT_EQ(modalServices().trackPopupMenu(&owner, menu, QPoint(200, 90)), 0);
+    EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), "Rate Of Change (%) | 20 periods Simple M.A.");
 }
 
 }  // namespace

@@ -28,6 +28,13 @@ void keepHighest(double& into, const std::optional<double>& value) {
         into = *value;
     }
 }
+// An index the company's day lacks (the index did not trade that day) leaves the period's index value
+// as the period's earlier days gave it.
+void keepLast(double& into, const std::optional<double>& value) {
+    if (value) {
+        into = *value;
+    }
+}
 void addTo(double& into, const std::optional<double>& value) {
     if (value) {
         into = IsNoValueMark(into) ? *value : into + *value;
@@ -79,8 +86,8 @@ void readGrouped(const ChartReading& reading, std::span<const TempDataRow> rows,
         keepHighest(cellRef(data, kSplitColumn, p), row.split);
         keepHighest(cellRef(data, kRatioColumn, p), row.splitRatio);
         setCell(data, kCloseColumn, p, cell(row.closingPrice));
-        setCell(data, kSectorColumn, p, cell(row.industryIndex));
-        setCell(data, kGeneralColumn, p, cell(row.generalIndex));
+        keepLast(cellRef(data, kSectorColumn, p), row.industryIndex);
+        keepLast(cellRef(data, kGeneralColumn, p), row.generalIndex);
     }
 }
 

@@ -84,7 +84,12 @@ void clsKorvelFill::fill(std::int32_t companyId, std::int32_t period, bool adjus
     reading.interval = interval;
     reading.amountAsVolume = company.IS_INDEX;
     reading.dayLegend = dayLegend;
-    data_ = reading.read(keepData ? table.rowsByDate() : table.rowsAsAdded());
+    const std::vector<TempDataRow> rows = keepData ? table.rowsByDate() : table.rowsAsAdded();
+    ChartedDays.reset();
+    if (!rows.empty()) {
+        ChartedDays = std::pair{OleDay(rows.front().date), OleDay(rows.back().date)};
+    }
+    data_ = reading.read(rows);
     if (interval != ChartInterval::Daily) {
         repairLastPeriod(interval);
     }

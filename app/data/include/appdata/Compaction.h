@@ -11,10 +11,12 @@
 namespace tarnwick {
 
 // Writes a compacted copy of Source into Destination (which must not exist) and returns true when it
-// was written completely: a copy of the file when it has no free pages, else a rebuilt one; any failure
-// returns false, removes a partly written Destination and leaves Source untouched. Nothing is logged. The
-// workgroup file, user, password and engine type have no effect on this engine; they are taken so that
-// callers need not know.
+// was written completely: a second name or a plain copy of the file when next to none of its pages are
+// free, else a rebuilt copy, which counts only when the engine reads it as a sound database. Any failure
+// returns false, removes a partly written or unsound Destination and leaves Source untouched: Source is
+// opened for writing, for the speed of the rebuild, but nothing is written to it. Nothing is logged.
+// The workgroup file, user, password and engine type have no effect on this engine; they are taken so
+// that callers need not know.
 bool CompactMarketDatabase(const std::string& Source, const std::string& Destination,
                            const std::string& SystemDatabase, const std::string& UserId,
                            const std::string& Password, std::int32_t EngineType);

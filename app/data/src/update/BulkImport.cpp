@@ -1,11 +1,14 @@
 #include "appdata/update/BulkImport.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CallHook.h"
 #include "appdata/AppError.h"
+#include "appdata/AsciiLower.h"
 #include "appdata/Globals.h"
 #include "appdata/LogText.h"
 #include "appdata/ProcNames.h"
@@ -117,6 +120,52 @@ void RefuseActiveSchema(db::Connection& file) {
     }
 }
 
+// The columns each table of the file must have, as the readers above name them.
+constexpr std::string_view kMarketsColumns[] = {
+    "ID", "AName", "Name", "Aprev", "UpdateDataTag", "UpdateNotesTag", "isDeleted"};
+constexpr std::string_view kCategoryColumns[] = {"ID", "AName", "Name", "Aprev", "isDeleted"};
+constexpr std::string_view kSplitColumns[] = {"companyID", "SplitDate", "Ratio", "isDeleted"};
+constexpr std::string_view kCompanyColumns[] = {"ID",     "AName",     "Name",     "Category_ID",
+                                                "Ticker", "MARKET_ID", "IS_INDEX", "IsDeleted"};
+constexpr std::string_view kMarketDailyColumns[] = {"Date",     "COMPANYID",    "OpeningPrice", "MaxPrice",
+                                                    "MinPrice", "ClosingPrice", "TotalShares",  "TotalAmount",
+                                                    "MarketID", "IsUPDATE"};
+
+struct ReadTable {
+    std::string_view name;
+    std::span<const std::string_view> columns;
+};
+constexpr ReadTable kReadTables[] = {{"Markets", kMarketsColumns},
+                                     {"Category", kCategoryColumns},
+                                     {"Split", kSplitColumns},
+                                     {"Company", kCompanyColumns},
+                                     {"MarketDaily", kMarketDailyColumns}};
+
+// A file that lacks a table or a column would fail only when the reading reaches it, after the tables
+// before it were stored: company rows put back over an update that deleted or renamed them, with no
+// daily row of the file to go with them. Such a file is refused before anything of it is stored.
+void RequireReadTables(db::Connection& file) {
+    for (const ReadTable& table : kReadTables) {
+        std::vector<std::string> present;
+        for (db::RowSet columns = file.query(R"(SELECT "name" FROM pragma_table_info(?))",
+                                             {std::string(table.name)}, db::CursorType::ForwardOnly);
+             !columns.eof(); columns.moveNext()) {
+            present.push_back(AsciiLower(columns.textOrEmpty(0)));
+        }
+        if (present.empty()) {
+            throw AppError(db::errnum::kProvider,
+                           "The data file has no table \"" + std::string(table.name) + "\".");
+        }
+        for (std::string_view column : table.columns) {
+            if (std::ranges::find(present, AsciiLower(column)) == present.end()) {
+                throw AppError(db::errnum::kItemNotFound,
+                               "The data file's table \"" + std::string(table.name) + "\" has no column \"" +
+                                   std::string(column) + "\".");
+            }
+        }
+    }
+}
+
 ImportedDay ReadImportedDay(const db::RowSet& rows) {
     ImportedDay day;
     clsDailyData& record = day.record;
@@ -149,6 +198,7 @@ ImportOutcome BulkImport::GetDataFromFile(const std::filesystem::path& File) {
         db::Connection file = db::Connection::openReadOnly(File);
         file.setStepWorkLimit(kFileStepWork);
         RefuseActiveSchema(file);
+        RequireReadTables(file);
         callHook(hooks_.status, langrow::kUpdatingData);
         importTables(file);
         file.close();

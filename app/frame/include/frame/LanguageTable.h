@@ -18,7 +18,7 @@ inline constexpr int32_t kLangRowCount = 211;
 inline constexpr int32_t kLangStringCount = 2 * kLangRowCount;
 // The program's own messages follow the table in the same data, rows 211 on (tarnwick::langrow);
 // forms and GetLangString never address them.
-inline constexpr int32_t kLangMessageCount = 3;
+inline constexpr int32_t kLangMessageCount = 5;
 
 }  // namespace frame
 

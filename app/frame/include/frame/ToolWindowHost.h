@@ -6,7 +6,12 @@
 // "Shown" is what the program and the user chose (show, hide, the close box) and what the settings
 // keep; it is tracked apart from "on screen", which a shown window is not while another tab of its
 // group is in front or the frame is minimised.
+//
+// A frame made smaller than its docks squeezes them; when it grows again each group gets back the
+// extent it had (the panel's size, or the one the user last gave it by dragging its edge), as far as
+// the frame has room for it.
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +20,7 @@
 #include <vector>
 
 class QDockWidget;
+class QEvent;
 class QMainWindow;
 class QWidget;
 
@@ -69,13 +75,38 @@ public:
 
 private:
     struct Entry;
+    // Hears the frame's resizes and the mouse on its dock edges.
+    class FrameWatch : public QObject {
+    public:
+        explicit FrameWatch(ToolWindowHost& host) : m_host(host) {}
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        ToolWindowHost& m_host;
+    };
+    static constexpr int kGroups = 2;
+
     Entry& entry(const QString& key) const;
     void closeRequested(const QString& key);
     void placeSideGroup();
+    // The window of the group that shows, or null.
+    QDockWidget* frontDock(int group) const;
+    // A group's extent across its panel (the side group's width, the bottom group's height) in
+    // pixels; 0 while none of its windows is shown.
+    int groupExtent(int group) const;
+    void noteExtents(int (&extents)[kGroups]) const;
+    void giveBackExtents();
 
     QMainWindow* m_frame = nullptr;
     std::vector<std::unique_ptr<Entry>> m_entries;
     int32_t m_panelTwips[4] = {0, 0, 0, 0};
+    FrameWatch m_watch{*this};
+    // Per group (side, bottom): the extent it is given back, and the extents when a mouse button
+    // went down on the frame (a drag of a dock edge starts so).
+    int m_wanted[kGroups] = {0, 0};
+    int m_beforePress[kGroups] = {0, 0};
 };
 
 }  // namespace frame

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "appchart/fill/clsKorvelFill.h"
@@ -18,6 +19,7 @@
 
 #include "frame/Form.h"
 #include "frame/FrameHooks.h"
+#include "frame/chart/ChartRequests.h"
 #include "frame/chart/ChartWindowExtensions.h"
 
 class QMenu;
@@ -82,19 +84,28 @@ public:
     QMenu* popupMenu() const;
     // Whether a menu item of the window or of its pop-up menu is enabled.
     bool menuEnabled(const QString& itemName) const;
-    // Charts the current company with the current choices (the chart settings of the chart window).
-    // With `keepData` the company on the chart is read back as the last fill left it.
+    // Charts `company` with the current choices (the chart settings of the chart window); true when it
+    // was charted. With `keepData` the company on the chart is read back as the last fill left it.
+    // Asked while a fill or a template load runs (they let the windows take input), it returns false
+    // and the company asked for last is charted once that ends, with the choices made by then.
+    bool chartCompany(std::int32_t company, bool keepData = false);
+    // Charts the company asked for last with the current choices.
     void chartCurrentCompany(bool keepData = false);
+    // The company asked for last: the one a waiting request will chart, else the one on the chart.
+    std::int32_t companyAskedFor() const;
+    // Whether a fill or a template load runs; what is asked of the chart meanwhile waits for it.
+    bool chartBusy() const { return m_requests.running(); }
+    // Runs `action` from the event loop once no fill or template load runs or waits any more.
+    void afterChartRequests(std::function<void()> action);
     // Company rows were stored: the shown watch list and the notes list's caption read them again.
     void companiesStored();
     // Applies the chart template of that ID: the charted company's drawings are saved, the chart takes
     // the template's file, the window joins the new extension objects and charts the company again,
     // and what a template must not change is put back. True when the template was applied; false
-    // when another load is running, the template is unknown or the chart refused its file (the chart
-    // then stays as it was).
+    // when the template is unknown or the chart refused its file (the chart then stays as it was), and
+    // when a fill or another load runs: the template is then applied once it ends (a failure then
+    // tells the user).
     bool LoadTemplate(std::int32_t templateId);
-    // Whether a template load is under way.
-    bool templateLoading() const { return m_templateLoading; }
 
     // Runs the command of a menu item by the item's name ("mnuExit", "mnuViewForm(2)", ...); false
     // when the item has no command.
@@ -132,6 +143,8 @@ private:
     void readConnectionSettings();
     bool loadLastTemplate(std::int32_t lastTemplate);
     void setUpDefaultChart();
+    chart::ChartRequests::Runners chartRunners();
+    bool fillChart(std::int32_t company, bool keepData);
 
     MDIForm1& m_frame;
     const FrameHooks& m_hooks;
@@ -143,7 +156,8 @@ private:
     std::unique_ptr<tarnwick::chart::clsKorvelFill> gChartFill;
     std::unique_ptr<appchart::GIF> gGifWriter;
     ChartChoices m_choices;
-    bool m_templateLoading = false;  // true while a template load runs; a nested load does nothing
+    chart::ChartRequests m_requests{chartRunners()};
+    std::function<void()> m_afterRequests;
 };
 
 }  // namespace frame

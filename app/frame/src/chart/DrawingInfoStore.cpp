@@ -20,10 +20,45 @@ using calls::dateOf;
 using calls::need;
 using calls::textOf;
 
+// The first and last charted dates; nothing for an empty chart.
+std::optional<std::pair<com::DATE, com::DATE>> chartedDates(korvel::IKvlChart& chart) {
+    com::LONG count = 0;
+    need(chart.get_PointCount(&count), "PointCount");
+    if (count < 1)
+        return std::nullopt;
+    double first = 0;
+    double last = 0;
+    need(chart.get_XValueAt(korvel::kXValues, 0, &first), "XValueAt");
+    need(chart.get_XValueAt(korvel::kXValues, count - 1, &last), "XValueAt");
+    return std::pair{first, last};
+}
+
+// Where the chart's first and last points are dated, and the first and last days they hold.
+struct ChartEdges {
+    std::optional<std::pair<com::DATE, com::DATE>> points;
+    std::optional<std::pair<com::DATE, com::DATE>> days;
+
+    // The date an end on a point is kept as. A weekly or monthly chart dates its first point on a
+    // day before the charted days when their week or month begins earlier (a month on its 15th, a
+    // week on its Thursday), and its last point after them likewise: an end on such a point is kept
+    // as the point's first or last charted day, a day every interval charts, so that the drawing is
+    // found on the chart's own bars whatever the interval.
+    com::DATE kept(com::DATE date) const {
+        if (!points || !days)
+            return date;
+        if (date == points->first && date < days->first)
+            return days->first;
+        if (date == points->second && date > days->second)
+            return days->second;
+        return date;
+    }
+};
+
 // The drawing's anchor dates: the two dates kept in UserData ("start!end") when it holds two, else
-// the From and To texts.
+// the dates of the From and To texts (of the chart's points), as `edges` keeps them.
 std::pair<com::DATE, com::DATE> anchorDates(dravik::IDrawFeature& drawing, const std::string& userData,
-                                            const loc::LocaleInfo& locale, korvel::IKvlChart& chart) {
+                                            const loc::LocaleInfo& locale, korvel::IKvlChart& chart,
+                                            const ChartEdges& edges) {
     const std::size_t bang = userData.find('!');
     if (bang != std::string::npos && userData.find('!', bang + 1) == std::string::npos) {
         const auto from = ReadDrawingDate(std::string_view(userData).substr(0, bang), locale);
@@ -31,12 +66,12 @@ std::pair<com::DATE, com::DATE> anchorDates(dravik::IDrawFeature& drawing, const
         if (from && to)
             return {*from, *to};
     }
-    return {dateOf(textOf(drawing, &dravik::IDrawFeature::get_From, "From"), locale, chart),
-            dateOf(textOf(drawing, &dravik::IDrawFeature::get_To, "To"), locale, chart)};
+    return {edges.kept(dateOf(textOf(drawing, &dravik::IDrawFeature::get_From, "From"), locale, chart)),
+            edges.kept(dateOf(textOf(drawing, &dravik::IDrawFeature::get_To, "To"), locale, chart))};
 }
 
-DrawingRecord recordOf(dravik::IDrawFeature& drawing, const loc::LocaleInfo& locale,
-                       korvel::IKvlChart& chart) {
+DrawingRecord recordOf(dravik::IDrawFeature& drawing, const loc::LocaleInfo& locale, korvel::IKvlChart& chart,
+                       const ChartEdges& edges = {}) {
     DrawingRecord r;
     com::LONG color = 0;
     need(drawing.get_Color(&color), "Color");
@@ -49,7 +84,7 @@ DrawingRecord recordOf(dravik::IDrawFeature& drawing, const loc::LocaleInfo& loc
     need(drawing.get_Visible(&flag), "Visible");
     r.visible = flag != com::VARIANT_FALSE;
     r.userData = textOf(drawing, &dravik::IDrawFeature::get_UserData, "UserData");
-    std::tie(r.from, r.to) = anchorDates(drawing, r.userData, locale, chart);
+    std::tie(r.from, r.to) = anchorDates(drawing, r.userData, locale, chart, edges);
     r.fromPrice = textOf(drawing, &dravik::IDrawFeature::get_FromPrice, "FromPrice");
     r.toPrice = textOf(drawing, &dravik::IDrawFeature::get_ToPrice, "ToPrice");
     need(drawing.get_LineStyle(&r.lineStyle), "LineStyle");
@@ -102,19 +137,6 @@ void applyRecord(dravik::IDrawFeature& d, const DrawingRecord& r, loc::LCID lcid
     need(d.put_Enable(vbBool(r.enable)), "Enable");
 }
 
-// The first and last charted dates; nothing for an empty chart.
-std::optional<std::pair<com::DATE, com::DATE>> chartedDates(korvel::IKvlChart& chart) {
-    com::LONG count = 0;
-    need(chart.get_PointCount(&count), "PointCount");
-    if (count < 1)
-        return std::nullopt;
-    double first = 0;
-    double last = 0;
-    need(chart.get_XValueAt(korvel::kXValues, 0, &first), "XValueAt");
-    need(chart.get_XValueAt(korvel::kXValues, count - 1, &last), "XValueAt");
-    return std::pair{first, last};
-}
-
 // Field `n` (0-based) of a record; nothing when the record has fewer fields.
 std::optional<std::string_view> recordField(std::string_view record, int n) {
     for (; n > 0; --n) {
@@ -137,9 +159,11 @@ std::optional<com::DATE> recordDate(std::string_view record, int field, const lo
 
 // The text of every drawing on the chart, followed in each section by the records kept from the last
 // restore. Nothing when a drawing could not be read (logged): saving without it would lose it.
-std::optional<DrawingSections> chartDrawingSections(dravik::IFinancialCharts& extension,
-                                                    korvel::IKvlChart& chart, std::string_view leftover) {
+std::optional<DrawingSections> chartDrawingSections(
+    dravik::IFinancialCharts& extension, korvel::IKvlChart& chart, std::string_view leftover,
+    const std::optional<std::pair<com::DATE, com::DATE>>& days) {
     const loc::LocaleInfo locale = loc::LocaleRegistry::find(DrawingDateLocale(extension));
+    const ChartEdges edges{chartedDates(chart), days};
     const DrawingSections kept = SplitDrawingSections(leftover.empty() ? kNoDrawings : leftover);
     DrawingSections sections;
     for (std::size_t s = 0; s < sections.size(); ++s) {
@@ -148,7 +172,8 @@ std::optional<DrawingSections> chartDrawingSections(dravik::IFinancialCharts& ex
         for (com::SHORT index = 0; index < count; ++index) {
             std::string record;
             if (!tarnwick::Trap(tarnwick::procname::kClsCompanySaveDrawingObjectString, [&] {
-                    record = WriteDrawingRecord(recordOf(*DrawingAt(extension, kind, index), locale, chart));
+                    record = WriteDrawingRecord(
+                        recordOf(*DrawingAt(extension, kind, index), locale, chart, edges));
                 }))
                 return std::nullopt;
             AppendDrawingRecord(sections[s], record);
@@ -269,11 +294,13 @@ std::string storedDrawingText(std::int32_t companyId) {
 
 }  // namespace
 
-bool SaveAnnotationDrawingInfo(korvel::IKvlChart& chart, std::int32_t companyId, std::string_view leftover) {
+bool SaveAnnotationDrawingInfo(korvel::IKvlChart& chart, std::int32_t companyId, std::string_view leftover,
+                               const std::optional<std::pair<com::DATE, com::DATE>>& chartedDays) {
     bool written = false;
     tarnwick::Trap(tarnwick::procname::kClsCompanySaveAnnotationDrawingInfo, [&] {
         const com::ComPtr<dravik::IFinancialCharts> extension = FinancialExtensionOf(chart);
-        const std::optional<DrawingSections> sections = chartDrawingSections(*extension, chart, leftover);
+        const std::optional<DrawingSections> sections =
+            chartDrawingSections(*extension, chart, leftover, chartedDays);
         if (!sections)
             return;
         tarnwick::gConnection.execute("UPDATE Company SET DrawingInfo = ? WHERE ID = ?",

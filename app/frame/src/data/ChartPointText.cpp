@@ -6,6 +6,7 @@
 #include "CheckedCall.h"
 #include "com/OleDate.h"
 #include "com/VbMath.h"
+#include "dravik/Commands.h"
 #include "frame/chart/DrawingDates.h"
 #include "locale/LocaleInfo.h"
 
@@ -71,6 +72,22 @@ com::SHORT VolumeSeriesOf(dravik::IFinancialCharts& extension) {
     com::SHORT series = 0;
     need(extension.get_VolumeSeries(&series), "VolumeSeries");
     return series;
+}
+
+com::ComPtr<dravik::IFigureSource> FigureSourceOf(dravik::IFinancialCharts& extension) {
+    com::SHORT gallery = -1;
+    need(extension.get_CurrentGallery(&gallery), "CurrentGallery");
+    if (gallery < dravik::CHART_POINTANDFIGURE || gallery > dravik::CHART_THREELINEBREAK)
+        return {};
+    com::ComPtr<dravik::IFigureSource> source;
+    need(extension.QueryInterface(dravik::IFigureSource::iid, source.putVoid()), "IFigureSource");
+    return source;
+}
+
+double SourceValueOf(dravik::IFigureSource& figure, com::SHORT series, com::LONG point) {
+    double value = 0;
+    need(figure.SourceValue(series, point, &value), "SourceValue");
+    return value;
 }
 
 bool PriceSeriesHeld(korvel::IKvlChart& chart, const std::array<com::SHORT, 4>& prices) {

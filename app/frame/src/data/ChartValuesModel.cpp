@@ -50,15 +50,26 @@ void ChartValuesModel::DataChange(std::int16_t x, std::int16_t y, korvel::IKvlCh
     if (position < 1 || position > PointCountOf(chart))
         return;
     const auto point = static_cast<com::LONG>(com::vb::roundHalfEven(position)) - 1;
-    put(m_rows[kDateRow].value, PointDateText(PointDateOf(chart, point)));
-    put(m_rows[kPriceRow].value, PointValueText(price));
     const std::array<com::SHORT, 4> prices = PriceSeriesOf(extension);
-    // On a special chart the price rows stay empty rather than naming the figure's values open or
-    // failing on every mouse move.
-    const bool pricesHeld = PriceSeriesHeld(chart, prices);
-    for (std::size_t i = 0; i < prices.size(); ++i)
-        put(m_rows[kOpenRow + i].value,
-            pricesHeld ? PointValueText(PointValueOf(chart, prices[i], point)) : QString());
+    if (const com::ComPtr<dravik::IFigureSource> figure = FigureSourceOf(extension)) {
+        // The point is an element of a special chart's figure: the rows show the day that completed it.
+        com::LONG day = -1;
+        if (com::FAILED(figure->SourcePoint(point, &day)))
+            return;
+        put(m_rows[kDateRow].value, PointDateText(PointDateOf(chart, day)));
+        put(m_rows[kPriceRow].value, PointValueText(price));
+        for (std::size_t i = 0; i < prices.size(); ++i)
+            put(m_rows[kOpenRow + i].value, PointValueText(SourceValueOf(*figure, prices[i], day)));
+    } else {
+        put(m_rows[kDateRow].value, PointDateText(PointDateOf(chart, point)));
+        put(m_rows[kPriceRow].value, PointValueText(price));
+        // Without the four price series (no price binding yet) the price rows stay empty rather than
+        // failing on every mouse move.
+        const bool pricesHeld = PriceSeriesHeld(chart, prices);
+        for (std::size_t i = 0; i < prices.size(); ++i)
+            put(m_rows[kOpenRow + i].value,
+                pricesHeld ? PointValueText(PointValueOf(chart, prices[i], point)) : QString());
+    }
     listSeries(chart, point);
 }
 

@@ -92,12 +92,7 @@ void frmSearch::chart(const tarnwick::clsCompany& company, frmMain& window) {
     const ChartWindowPeers& peers = window.frame().hooks().chartPeers;
     if (peers.listNotes)
         peers.listNotes(company.ID);
-    if (auto* fill = window.chartFill()) {
-        const frmMain::ChartChoices& c = window.chartChoices();
-        fill->GetData(company.ID, c.period, c.adjusted != 0, c.interval, c.sectorIndex != 0,
-                      c.generalIndex != 0, false, 0);
-        fill->CompanyID = company.ID;
-    }
+    window.chartCompany(company.ID, false);
     if (peers.showSymbol)
         peers.showSymbol(company.Symbol);
     const std::string key = RecordKey(company.ID);

@@ -9,11 +9,13 @@ namespace {
 
 constexpr int32_t kProgramNameRow = 1;     // "Tarnwick"
 constexpr int32_t kInvalidValueRow = 207;  // "Invalid value."
+constexpr int32_t kInvalidPortRow = 215;   // "Invalid value. The port must be a whole number from %1 to %2."
 constexpr int32_t kBackspace = 8;
+constexpr int32_t kLowestPort = 1;
 constexpr int32_t kHighestPort = 65535;
 
-void refuse() {
-    showMessage(GetLangString(kInvalidValueRow), ui::MB_ICONCRITICAL, GetLangString(kProgramNameRow));
+void refuse(const QString& text) {
+    showMessage(text, ui::MB_ICONCRITICAL, GetLangString(kProgramNameRow));
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ std::optional<std::int32_t> ProxySettingsModel::validPort(const QString& text) {
         }
     }
     const int32_t value = digits.toInt();
-    if (value < 1 || value > kHighestPort) {
+    if (value < kLowestPort || value > kHighestPort) {
         return std::nullopt;
     }
     return value;
@@ -54,11 +56,12 @@ ProxySettingsModel::OkResult ProxySettingsModel::cmdOK_Click() {
     }
     const std::optional<std::int32_t> number = validPort(port);
     if (!number) {
-        refuse();
+        // The user learns which field is wrong and what it takes.
+        refuse(GetLangMessage(kInvalidPortRow).arg(kLowestPort).arg(kHighestPort));
         return {false, QStringLiteral("txtPort")};
     }
     if (server.trimmed().isEmpty()) {
-        refuse();
+        refuse(GetLangString(kInvalidValueRow));
         return {false, QStringLiteral("txtServer")};
     }
     tarnwick::gProxyUsed = true;

@@ -175,24 +175,21 @@ void frmWatchList::lsvWL_ColumnClick(int columnIndex) {
     Trap("lsvWL_ColumnClick", [&] { m_list.headerClicked(columnIndex - 1); });
 }
 
+// The fill of a click lets the list take keys and clicks. One that arrives then is not handled in
+// turn: its company is asked of the chart, which charts the company asked for last once the running
+// fill is over, so that the chart ends on the row the user moved to last.
 void frmWatchList::lsvWL_ItemClick(const std::string& key) {
-    if (mBusy)
+    if (mBusy) {
+        Trap("lsvWL_ItemClick", [&] { askChartFor(key); });
         return;
+    }
     mBusy = true;
     Trap("lsvWL_ItemClick", [&] {
-        const auto company = gWLCompanies.shared(key);
         frmMain* chart = m_chart();
         if (chart == nullptr)
             return;
         chart->SaveKorvelCompanyProfile();
-        if (auto* fill = chart->chartFill(); fill != nullptr && key != RecordKey(fill->CompanyID)) {
-            const frmMain::ChartChoices& c = chart->chartChoices();
-            // Recorded only once charted: after a failed fill the chart settings would chart a company
-            // that is not shown, and another click on it would not try again.
-            if (fill->GetData(company->ID, c.period, c.adjusted != 0, c.interval, c.sectorIndex != 0,
-                              c.generalIndex != 0, false, 0))
-                fill->CompanyID = company->ID;
-        }
+        askChartFor(key);
         chart->EnableDisable();
         if (mPopupPending) {
             showPopupMenu();
@@ -200,6 +197,15 @@ void frmWatchList::lsvWL_ItemClick(const std::string& key) {
         }
     });
     mBusy = false;
+}
+
+// A company already asked for is not charted again. The fill records the company only once it found
+// it: after a failed fill another click on the company tries again.
+void frmWatchList::askChartFor(const std::string& key) {
+    const auto company = gWLCompanies.shared(key);
+    frmMain* chart = m_chart();
+    if (chart != nullptr && chart->chartFill() != nullptr && key != RecordKey(chart->companyAskedFor()))
+        chart->chartCompany(company->ID);
 }
 
 void frmWatchList::lsvWL_MouseDown(int button, bool onItem) {

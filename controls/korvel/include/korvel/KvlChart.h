@@ -139,7 +139,8 @@ public:
     void hoverOff(LONG x, LONG y);
     // The mouse left the chart.
     void mouseLeave(LONG x, LONG y);
-    // The tip to show at a point after the GetTip event; nullopt when none shows.
+    // The tip to show at a point after the GetTip event; nullopt when none shows (also for a text of
+    // blanks only).
     std::optional<std::string> tipToShow(LONG x, LONG y);
 
     // Something drawn over the chart (see KvlOverlay.h); null detaches. Held without a reference: the
@@ -248,7 +249,10 @@ public:
     std::unique_ptr<gdi::DeviceContext> drawnImage();
     // The same drawing recorded as an enhanced metafile; empty for an empty client area.
     QByteArray drawnMetafile();
-    // The chart on one page of the printer, as large as the page allows with its proportions kept.
+    // The chart drawn on a page (a context whose size is its HORZRES and VERTRES), as large as the page
+    // allows with its proportions kept, as printing draws it; false for an empty client area.
+    bool paintOnPage(gdi::DeviceContext& page);
+    // The chart on one page of the printer.
     bool printTo(QPrinter& printer);
     // The print command: the print dialog, then the chart on the printer chosen.
     bool printWithDialog();

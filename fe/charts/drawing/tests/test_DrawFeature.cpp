@@ -253,21 +253,22 @@ TEST_F(DrawFeatureTest, DatesAreWrittenInOneFixedFormAndReadInItOrTheDateAxisLoc
     owner->dateLocale = kGermanLocale;
     drawing->get_To(&to);
     EXPECT_EQ(text(to), "2004-03-04 12:00:00");
-    // What the object returned is taken back; an anchor between two days goes to the next day.
+    // What the object returned is taken back; a time of day lies on its own day.
     EXPECT_EQ(drawing->put_To(to), com::S_OK);
-    EXPECT_EQ(record().to, 5.0);
-    EXPECT_EQ(record().xTo, kMarch5) << "the first day not earlier than 12:00 on the 4th";
+    EXPECT_EQ(record().to, 4.0);
+    EXPECT_EQ(record().xTo, kMarch4) << "the day that holds 12:00 on the 4th";
     record().xTo = kMarch4;
     drawing->get_To(&to);
     EXPECT_EQ(drawing->put_To(to), com::S_OK);
     EXPECT_EQ(record().to, 4.0);
     EXPECT_EQ(record().xTo, kMarch4);
 
-    // The date axis's locale reads its own short dates: a date of no trading day goes to the next one.
+    // The date axis's locale reads its own short dates: a date of no trading day goes to the next one,
+    // a time of day stays on its day.
     for (const auto& [lcid, text, position] : {std::tuple{kGermanLocale, "02.03.2004", 2.0},
                                                {kGermanLocale, "03.3.04", 3.0},
                                                {loc::LCID{0x0409}, "3/4/2004", 4.0},
-                                               {loc::LCID{0x0409}, " 3/3/2004 1:30 PM ", 4.0}}) {
+                                               {loc::LCID{0x0409}, " 3/3/2004 1:30 PM ", 3.0}}) {
         owner->dateLocale = lcid;
         EXPECT_EQ(drawing->put_From(com::Bstr::fromUtf8(text)), com::S_OK) << text;
         EXPECT_EQ(record().from, position) << text;

@@ -254,21 +254,29 @@ TEST_F(AnalyticalDrawingsTest, ANewDrawingIsPlacedByPressDragAndReleaseAndConfir
     EXPECT_EQ(capture, 0);
 }
 
-TEST_F(AnalyticalDrawingsTest, APlacingThatEndsOutsideThePlotOrIsCancelledKeepsNothing) {
+// A press outside the plot starts nothing. A release past the plot's edge puts the end on the edge, where
+// the band stopped: let go right of the plot (x 630) and above it (y 10), the end lies on the plot's last
+// column and top row, as a release at (621, 20) puts it. A cancelled dialog keeps nothing.
+TEST_F(AnalyticalDrawingsTest, APlacingStartedOutsideThePlotOrCancelledKeepsNothing) {
     show();
     extension->FireCommand(ID_NEW_TREND_LINE);
     chart->buttonDown(5, 5);  // above and left of the plot
     EXPECT_EQ(extension->drawingList().Count(), 0);
-    extension->FireCommand(ID_NEW_TREND_LINE);
-    chart->buttonDown(kFrom.x, kFrom.y);
-    chart->buttonUp(630, 300);  // right of the plot
-    EXPECT_EQ(extension->drawingList().Count(), 0);
     EXPECT_EQ(dialogs.calls, 0);
     dialogs.confirm = false;
-    extension->FireCommand(ID_NEW_TREND_LINE);
-    chart->buttonDown(kFrom.x, kFrom.y);
-    chart->buttonUp(kTo.x, kTo.y);
-    EXPECT_EQ(dialogs.calls, 1);
+    std::optional<DrawingPlacement> corner;
+    for (const auto& [x, y] : {std::pair{621, 20}, {630, 10}}) {
+        extension->FireCommand(ID_NEW_TREND_LINE);
+        chart->buttonDown(kFrom.x, kFrom.y);
+        chart->mouseMove(x, y);
+        chart->buttonUp(x, y);
+        if (!corner)
+            corner = dialogs.placement;
+        EXPECT_DOUBLE_EQ(dialogs.placement.to, corner->to) << x;
+        EXPECT_DOUBLE_EQ(dialogs.placement.toPrice, corner->toPrice) << x;
+    }
+    EXPECT_NEAR(corner->to, 20.5, 0.05);
+    EXPECT_EQ(dialogs.calls, 2);
     EXPECT_EQ(extension->drawingList().Count(), 0);
     EXPECT_EQ(menuEntries(160), (std::vector<SHORT>{77, 161, -1}));
 }

@@ -1,6 +1,5 @@
-// A connection to one SQLite database file, standing in for the data-access connection of the
-// program. Opening never creates a database by accident: the file must exist unless createNew is
-// asked for explicitly.
+// A connection to one SQLite database file: the data access that the whole program shares. Opening
+// never creates a database by accident: the file must exist unless createNew is asked for explicitly.
 //
 // Every connection runs with the engine's defensive settings: no writes to the schema table, no
 // FTS3 tokenizer pointers, functions of the schema treated as untrusted, no extension loading. A

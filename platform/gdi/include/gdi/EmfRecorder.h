@@ -1,12 +1,12 @@
 // A device context that records its calls as an enhanced metafile (EMF).
 //
-// Every drawing and state call becomes the matching EMF record, in logical coordinates, so the
-// result is a vector picture that metafile readers replay. Objects are written into the
-// metafile's handle table when first selected (stock objects are referenced by their stock
-// number) and a delete record follows when the program destroys them. The reference device is a
-// 96-dpi screen. Block transfers from a bitmap carry the part of the source they read as a 32-bit
-// bottom-up device-independent bitmap (a monochrome source already turned into the colours it
-// would take), and pattern brushes carry their pattern the same way.
+// Every drawing and state call becomes the matching EMF record, in logical coordinates, so the result is a
+// vector picture that metafile readers replay. Objects are written into the metafile's handle table when
+// first selected (stock objects are referenced by their stock number; text in a stock font carries that
+// font's description) and a delete record follows when the program destroys them. The reference device is
+// a 96-dpi screen. Block transfers from a bitmap carry the part of the source they read as a 32-bit
+// bottom-up device-independent bitmap (a monochrome source already turned into the colours it would take),
+// and pattern brushes carry their pattern the same way.
 #pragma once
 
 #include <map>
@@ -127,6 +127,8 @@ private:
     void end();
     void emitSimple(EmfRecord type, std::initializer_list<std::uint32_t> words);
     void emitSelect(HGDIOBJ object);
+    // Before text: the context's font written as the reader must draw it.
+    void selectTextFont();
     // The metafile handle index of an object, writing its creation record when new.
     std::optional<std::uint32_t> ensureObject(HGDIOBJ object);
     void onDestroyed(HGDIOBJ object);
@@ -152,6 +154,9 @@ private:
     std::map<std::uint32_t, std::uint32_t> handleIndex_;  // object handle -> metafile index
     std::vector<bool> indexUsed_;                         // slot 0 is the metafile itself
     std::uint32_t maxHandles_ = 1;
+    // The font the reader draws text with as far as the records tell: a created font, or a stock
+    // font written in its own description; null while that is the reader's own choice.
+    HGDIOBJ textFont_ = NULL_HANDLE;
     int listenerToken_ = 0;
 };
 

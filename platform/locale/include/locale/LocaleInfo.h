@@ -24,7 +24,7 @@ using com::LCID;
 inline constexpr LCID LOCALE_USER_DEFAULT = 0x400;
 inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x800;
 
-// The items of getLocaleInfo(), with the values the original platform gives them.
+// The items of getLocaleInfo(), by the numbers callers pass for them.
 enum class LocaleItem : std::uint32_t {
     SDECIMAL = 0x0E,
     STHOUSAND = 0x0F,

@@ -1,6 +1,6 @@
 // Plain file access by handle: the few file calls that streams, lock bytes and archives use.
-// Handles are POSIX descriptors; sharing modes of the original platform have no equivalent and are
-// not asked for.
+// Handles are POSIX descriptors. Callers ask for no sharing mode: a descriptor does not lock its file
+// against other openers.
 #pragma once
 
 #include <cstddef>

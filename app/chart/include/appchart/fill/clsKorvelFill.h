@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "appchart/fill/ChartDataSet.h"
 #include "appchart/fill/ChartReading.h"
@@ -44,6 +46,10 @@ public:
     // The drawing text the charted company's drawings were made from; empty while the chart shows no
     // company's drawings.
     std::string DrawingText;
+    // The first and last day the chart holds (its empty days after the data included), as chart x
+    // values; nothing while it holds none. A weekly or monthly chart's first and last points may be
+    // dated outside them.
+    std::optional<std::pair<double, double>> ChartedDays;
     // The price display for a company that is not an index (high-low-close until the user chooses).
     std::int32_t PriceDisplay = 1;
 

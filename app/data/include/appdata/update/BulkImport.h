@@ -5,15 +5,16 @@
 //
 // Tables are read in this order: Markets, Category, Split, Company, MarketDaily. Columns copied only
 // when they hold text (a NULL or empty value leaves the field empty): the AName, Aprev and the two tags
-// of a market, the Aprev of a sector. Every other column must hold a value; a NULL there, a missing
-// column or a missing table ends the import with "Invalid Data".
+// of a market, the Aprev of a sector. Every other column must hold a value; a NULL there ends the
+// import with "Invalid Data". A file that lacks one of the five tables or one of the columns read is
+// refused whole with "Invalid Data" before anything of it is stored.
 //
-// All rows are stored in one transaction on gConnection, committed also when an error ends the
-// import, so that the rows stored before it stay stored. A market takes the file's tags only when
-// every one of its rows was stored and the transaction commits, so that an import that failed or
-// left rows out leaves the tags as they were and the next update asks for the data again. A
-// transaction that the database ended on its own (a full disk) or a commit that fails stops the
-// import; the user is told, and nothing of the file is kept.
+// All rows are stored in one transaction on gConnection, committed also when an error in a row's values
+// ends the import, so that the rows stored before it stay stored. A market takes the file's tags only when
+// every one of its rows was stored and the transaction commits, so that an import that failed or left rows
+// out leaves the tags as they were and the next update asks for the data again. A transaction that the
+// database ended on its own (a full disk) or a commit that fails stops the import; the user is told, and
+// nothing of the file is kept.
 #pragma once
 
 #include <cstdint>

@@ -34,7 +34,7 @@ std::string ExtensionDateText(com::DATE date, loc::LCID lcid);
 std::optional<com::DATE> ReadAnchorDate(std::string_view text, const loc::LocaleInfo& locale,
                                         korvel::IKvlChart& chart);
 // Sets a drawing's start (`start`) or end to a date, as `lcid`'s date text: the extension places it on
-// the first of its periods not earlier than the date (the week or the trading day that holds it).
+// the chart's point whose day, week or month holds the date (after a date between points, the next).
 com::HRESULT PutAnchorDate(dravik::IDrawFeature& drawing, bool start, com::DATE date, loc::LCID lcid);
 
 // The locale of the extension's date axis (the user's default when the axis cannot say).

@@ -3,8 +3,12 @@
 // Keeps the drawings of a company's chart in its Company.DrawingInfo (DrawingInfoText.h).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "com/Types.h"
 
 #include "appchart/fill/ChartReading.h"
 #include "korvel/IKvlChart.h"
@@ -13,9 +17,13 @@ namespace frame::chart {
 
 // Stores the drawings on `chart` and, after them in each section, the records of `leftover` (the
 // drawings the last restore could not place) as the company's drawing text. A leftover with fewer
-// than ten sections is taken as if the missing ones were empty. Errors are logged; the text is written
-// only whole, so a failure leaves the stored text as it was. True when it was written.
-bool SaveAnnotationDrawingInfo(korvel::IKvlChart& chart, std::int32_t companyId, std::string_view leftover);
+// than ten sections is taken as if the missing ones were empty. An end placed on the chart's first or
+// last point where that point is dated outside `chartedDays` (the first and last day the chart holds,
+// when known) is stored as that first or last day. Errors are logged; the text is written only whole,
+// so a failure leaves the stored text as it was. True when it was written.
+bool SaveAnnotationDrawingInfo(
+    korvel::IKvlChart& chart, std::int32_t companyId, std::string_view leftover,
+    const std::optional<std::pair<com::DATE, com::DATE>>& chartedDays = std::nullopt);
 
 // Re-creates on `chart` every stored drawing of the company whose two dates lie within the charted
 // dates, and answers the records it did not place in the same ten-section form (an empty text when

@@ -8,7 +8,9 @@
 
 #include <array>
 
+#include "com/ComPtr.h"
 #include "com/Types.h"
+#include "dravik/ChartTypeInterfaces.h"
 #include "dravik/IFinancialCharts.h"
 #include "korvel/IKvlChart.h"
 
@@ -33,6 +35,11 @@ double PointValueOf(korvel::IKvlChart& chart, com::SHORT series, com::LONG point
 // The series that the financial extension names for open, high, low and close, in this order.
 std::array<com::SHORT, 4> PriceSeriesOf(dravik::IFinancialCharts& extension);
 com::SHORT VolumeSeriesOf(dravik::IFinancialCharts& extension);
+// The source of a special chart's figure while one is active (its elements stand in the chart's points
+// and values, the chart's points keep their dates); null on the other chart types.
+com::ComPtr<dravik::IFigureSource> FigureSourceOf(dravik::IFinancialCharts& extension);
+// The value a chart series held at a point before the figure took the chart's place.
+double SourceValueOf(dravik::IFigureSource& figure, com::SHORT series, com::LONG point);
 // Whether the chart holds all four price series. A special chart holds its figure in their place:
 // its values are no prices, and the series the extension names may be beyond the chart's.
 bool PriceSeriesHeld(korvel::IKvlChart& chart, const std::array<com::SHORT, 4>& prices);

@@ -35,8 +35,9 @@ public:
     static bool acceptsPortKey(QChar key);
 
     // Stores the fields in the proxy globals, or, when the proxy is used with a port that is not a
-    // whole number from 1 to 65535 or with a blank server, says "Invalid value." and keeps the window
-    // open with the globals unchanged. Without the proxy only gProxyUsed changes.
+    // whole number from 1 to 65535 (the message names the port and its range) or with a blank server
+    // ("Invalid value."), says so and keeps the window open with the globals unchanged. Without the
+    // proxy only gProxyUsed changes.
     OkResult cmdOK_Click();
 
     // The port as a number when the text is one from 1 to 65535.

@@ -39,6 +39,8 @@ public:
     // Sorts by the column of that 1-based index.
     void lsvWL_ColumnClick(int columnIndex);
     // Charts the company of the clicked row (a company already on the chart is not charted again).
+    // A click or key that moves the current row while a click is handled is not handled itself: its
+    // company is charted once the running fill is over, unless another is asked for after it.
     void lsvWL_ItemClick(const std::string& key);
     // A press of `button` (1 left, 2 right, 4 middle), on a row or on empty space of the list.
     void lsvWL_MouseDown(int button, bool onItem);
@@ -53,6 +55,7 @@ private:
     void setToolbarIcons();
     bool listMousePress(const QMouseEvent& press);
     bool listKeyPress(QEvent* press);
+    void askChartFor(const std::string& key);
     void showPopupMenu();
     void placeControl(const char* name, std::int32_t width, std::int32_t height);
 
