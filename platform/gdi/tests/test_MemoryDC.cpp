@@ -486,7 +486,7 @@ struct ShapeRun {
     LogPen pen;
     LogBrush brush;
     int clip;          // 0 none, 1 one rectangle, 2 two rectangles
-    bool doubled;      // logical units twice the size of pixels
+    int scale;         // device pixels to a logical unit
     bool transparent;  // background mode (the painter outlines differently in the opaque one)
 };
 
@@ -494,10 +494,10 @@ constexpr COLORREF kUnpainted = 0x030201;  // no pen or brush below uses it
 
 void setUp(DeviceContext& dc, const ShapeRun& run) {
     dc.setBkMode(run.transparent ? TRANSPARENT : OPAQUE);
-    if (run.doubled) {
+    if (run.scale != 1) {
         dc.setMapMode(MM_ANISOTROPIC);
         dc.setWindowExt(1, 1);
-        dc.setViewportExt(2, 2);
+        dc.setViewportExt(run.scale, run.scale);
     }
     if (run.clip != 0) {
         const HRGN clip = createRectRgn(20, 10, 90, 60);
@@ -524,23 +524,26 @@ void drawShape(DeviceContext& dc, const ShapeRun& run, Point at) {
 // that each shape sets when it is the only one drawn on its device: overlapping, cut by the bitmap's
 // edges and by the clip, under a mapping that scales.
 TEST(MemoryDC, RepeatedShapesSetThePixelsOfEachShapeDrawnAlone) {
-    const LogPen thin{PS_SOLID, 1, rgb(200, 0, 0)}, wide{PS_SOLID, 3, rgb(0, 0, 160)}, none{PS_NULL, 0, 0},
-        dotted{PS_DOT, 1, rgb(0, 90, 0)};
+    const LogPen hairline{PS_SOLID, 0, rgb(0, 120, 120)}, thin{PS_SOLID, 1, rgb(200, 0, 0)},
+        wide{PS_SOLID, 3, rgb(0, 0, 160)}, none{PS_NULL, 0, 0}, dotted{PS_DOT, 1, rgb(0, 90, 0)};
     const LogBrush solid{BS_SOLID, rgb(250, 200, 0), 0}, hollow{BS_NULL, 0, 0},
         hatched{BS_HATCHED, rgb(90, 0, 90), HS_CROSS};
     const ShapeRun runs[] = {
-        {"the chart's circles", true, 5, 5, thin, solid, 1, false, false},
-        {"circles without a clip", true, 5, 5, thin, solid, 0, false, false},
-        {"transparent background", true, 5, 5, thin, solid, 1, false, true},
-        {"wide outlines", true, 9, 7, wide, solid, 0, false, false},
-        {"discs", true, 6, 6, none, solid, 0, false, false},
-        {"rings", true, 11, 11, thin, hollow, 1, false, true},
-        {"squares", false, 7, 7, thin, solid, 1, false, false},
-        {"scaled", true, 5, 4, thin, solid, 1, true, false},
-        {"two pixels", true, 2, 2, thin, solid, 0, false, false},
-        {"a clip of two rectangles", true, 5, 5, thin, solid, 2, false, false},
-        {"dotted pen", true, 9, 9, dotted, solid, 0, false, false},
-        {"hatched brush", false, 12, 12, thin, hatched, 0, false, true},
+        {"the chart's circles", true, 5, 5, thin, solid, 1, 1, false},
+        {"circles without a clip", true, 5, 5, thin, solid, 0, 1, false},
+        {"transparent background", true, 5, 5, thin, solid, 1, 1, true},
+        {"wide outlines", true, 9, 7, wide, solid, 0, 1, false},
+        {"discs", true, 6, 6, none, solid, 0, 1, false},
+        {"rings", true, 11, 11, thin, hollow, 1, 1, true},
+        {"squares", false, 7, 7, thin, solid, 1, 1, false},
+        {"scaled", true, 5, 4, thin, solid, 1, 2, false},
+        {"scaled far, thin pen", true, 3, 2, thin, solid, 0, 6, false},
+        {"scaled far, pen of no width", true, 3, 2, hairline, solid, 0, 6, false},
+        {"scaled far, wide pen", false, 2, 2, wide, solid, 0, 6, false},
+        {"two pixels", true, 2, 2, thin, solid, 0, 1, false},
+        {"a clip of two rectangles", true, 5, 5, thin, solid, 2, 1, false},
+        {"dotted pen", true, 9, 9, dotted, solid, 0, 1, false},
+        {"hatched brush", false, 12, 12, thin, hatched, 0, 1, true},
     };
     constexpr int kWidth = 120, kHeight = 80, kShapes = 60;
     for (const ShapeRun& run : runs) {
@@ -549,9 +552,8 @@ TEST(MemoryDC, RepeatedShapesSetThePixelsOfEachShapeDrawnAlone) {
         std::vector<Point> places;
         for (int i = 0; i < kShapes; ++i)  // steps of 7 and 5 leave the bitmap on every side
             places.push_back({(i * 37) % (kWidth + 20) - 10, (i * 23) % (kHeight + 14) - 7});
-        if (run.doubled)
-            for (Point& p : places)
-                p = {p.x / 2, p.y / 2};
+        for (Point& p : places)
+            p = {p.x / run.scale, p.y / run.scale};
 
         auto drawn = createImageDC(kWidth, kHeight);
         setUp(*drawn, run);
