@@ -74,10 +74,15 @@ HRESULT handOut(com::ComPtr<T> object, IKvlCollection** out) {
 double cellValue(const com::Variant& cell) {
     if (cell.vt() == com::VT_NULL || cell.vt() == com::VT_EMPTY)
         return kNoValue;
-    com::Variant converted;
-    if (cell.vt() != com::VT_R8 && com::FAILED((converted = cell).changeType(com::VT_R8)))
-        return kNoValue;
-    const double value = cell.vt() == com::VT_R8 ? cell.r8() : converted.r8();
+    double value = 0;
+    if (cell.vt() == com::VT_R8) {
+        value = cell.r8();
+    } else {
+        com::Variant converted = cell;
+        if (com::FAILED(converted.changeType(com::VT_R8)))
+            return kNoValue;
+        value = converted.r8();
+    }
     return std::isfinite(value) ? value : kNoValue;
 }
 
