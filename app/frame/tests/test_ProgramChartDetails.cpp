@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <utility>
 #include <vector>
@@ -206,61 +207,51 @@ TEST_F(ProgramChartDetailsTest, EachGridButtonShowsItsLinesExactlyWhilePressed) 
     EXPECT_EQ(errorLog(), "");
 }
 
-// One trading day as the data editor lists it or as the market database holds it: the day (year,
-// month, day) and its open, high, low, close and volume.
-struct EditorDay {
-    std::string day;
-    std::array<double, 5> values{};
-};
+// A trading day as "YYYYMMDD open high low close volume", the numbers to 3 decimals, as the data
+// editor lists it or as the market database holds it.
+std::string dayText(std::string day, const std::array<double, 5>& values) {
+    std::erase(day, '-');
+    for (const double value : values) {
+        char number[40];
+        std::snprintf(number, sizeof number, " %.3f", value);
+        day += number;
+    }
+    return day;
+}
 
-// The data editor's list as it stands, top to bottom.
-std::vector<EditorDay> listedDays(QTreeWidget& list) {
-    std::vector<EditorDay> days;
+std::vector<std::string> listedDays(QTreeWidget& list) {
+    std::vector<std::string> days;
     for (int row = 0; row < list.topLevelItemCount(); ++row) {
         const QTreeWidgetItem* item = list.topLevelItem(row);
-        EditorDay& day = days.emplace_back();
-        day.day = item->text(static_cast<int>(frame::DataColumn::SortingDate)).toStdString();
-        for (int column = 0; column < 5; ++column)
-            day.values[static_cast<std::size_t>(column)] =
-                item->text(static_cast<int>(frame::DataColumn::Open) + column).toDouble();
+        std::array<double, 5> values{};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] =
+                item->text(static_cast<int>(frame::DataColumn::Open) + static_cast<int>(i)).toDouble();
+        days.push_back(
+            dayText(item->text(static_cast<int>(frame::DataColumn::SortingDate)).toStdString(), values));
     }
     return days;
 }
 
 // The days of the company with that ticker on the first start's chart ("1 Year" back from the market's
 // last day, daily), from the market database; the sample's banks have no splits.
-std::vector<EditorDay> databaseDays(db::Connection& database, const char* ticker) {
+std::vector<std::string> databaseDays(db::Connection& database, const char* ticker) {
     using namespace std::chrono;
     const year_month_day newest =
         *db::parseIsoDate(*database.query(R"(SELECT MAX("DATE") FROM "MARKETDAILY1")", {}).text(0));
     year_month_day from = newest - years{1};
     if (!from.ok())
         from = year_month_day{from.year() / from.month() / last};
-    std::vector<EditorDay> days;
+    std::vector<std::string> days;
     for (db::RowSet rows = database.query(
              R"(SELECT "DATE", "OpeningPrice", "MaxPrice", "MinPrice", "ClosingPrice", "TotalShares")"
              R"( FROM "MARKETDAILY1" WHERE "COMPANYID" = (SELECT "ID" FROM "Company" WHERE "TICKER" = ?))"
              R"( AND "DATE" >= ? ORDER BY "DATE")",
              {std::string(ticker), db::formatIsoDate(from)});
-         !rows.eof(); rows.moveNext()) {
-        EditorDay& day = days.emplace_back();
-        day.day = rows.textOrEmpty(0);
-        std::erase(day.day, '-');
-        for (int column = 0; column < 5; ++column)
-            day.values[static_cast<std::size_t>(column)] = rows.real(column + 1);
-    }
+         !rows.eof(); rows.moveNext())
+        days.push_back(dayText(rows.textOrEmpty(0),
+                               {rows.real(1), rows.real(2), rows.real(3), rows.real(4), rows.real(5)}));
     return days;
-}
-
-void expectSameDays(const std::vector<EditorDay>& listed, const std::vector<EditorDay>& stored,
-                    const char* ticker) {
-    ASSERT_EQ(listed.size(), stored.size()) << ticker;
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        ASSERT_EQ(listed[i].day, stored[i].day) << ticker << ", row " << i;
-        for (std::size_t column = 0; column < 5; ++column)
-            EXPECT_NEAR(listed[i].values[column], stored[i].values[column], 0.0005)
-                << ticker << ", " << stored[i].day << ", column " << column;
-    }
 }
 
 // The Data Editor button shows its window; the window's close box hides it and lets the button up,
@@ -280,9 +271,9 @@ TEST_F(ProgramChartDetailsTest, TheDataEditorButtonShowsItsWindowInFrontAndComes
         ASSERT_TRUE(dock->isVisible());
         EXPECT_TRUE(pressed(frame::chart::kCommandDataEditor));
         processEvents();
-        const std::vector<EditorDay> shown = databaseDays(database(), tickers[round]);
+        const std::vector<std::string> shown = databaseDays(database(), tickers[round]);
         ASSERT_GT(shown.size(), 200U);
-        expectSameDays(listedDays(*list), shown, tickers[round]);
+        EXPECT_EQ(listedDays(*list), shown) << tickers[round];
         EXPECT_TRUE(frameWindow().TabDock().isOnScreen(QStringLiteral("frmDataEditor")))
             << "the data editor comes in front of the chart values that share its tab row";
         auto* closeBox = dock->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
@@ -296,11 +287,11 @@ TEST_F(ProgramChartDetailsTest, TheDataEditorButtonShowsItsWindowInFrontAndComes
         chartTicker(tickers[round + 1]);
         EXPECT_FALSE(pressed(frame::chart::kCommandDataEditor));
         EXPECT_FALSE(dock->isVisible());
-        expectSameDays(listedDays(*list), shown, tickers[round]);
+        EXPECT_EQ(listedDays(*list), shown) << "hidden, the list waits to be shown";
     }
     press(frame::chart::kCommandDataEditor);
     processEvents();
-    expectSameDays(listedDays(*list), databaseDays(database(), tickers[2]), tickers[2]);
+    EXPECT_EQ(listedDays(*list), databaseDays(database(), tickers[2])) << tickers[2];
     EXPECT_EQ(errorLog(), "");
 }
 

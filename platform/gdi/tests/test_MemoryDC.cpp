@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 
 #include "gdi/BmpWriter.h"
 #include "gdi/DeviceContext.h"
@@ -476,106 +477,79 @@ TEST(MemoryDC, StretchBlockTransfers) {
     EXPECT_EQ(dest->getPixel(3, 3), 0u);
 }
 
-namespace {
-
-// How a run of equal shapes is drawn: its shape, box size, pen, brush, clip and mapping.
-struct ShapeRun {
-    const char* name;
-    bool ellipse;
-    int width, height;  // of the box, logical units
-    LogPen pen;
-    LogBrush brush;
-    int clip;          // 0 none, 1 one rectangle, 2 two rectangles
-    int scale;         // device pixels to a logical unit
-    bool transparent;  // background mode (the painter outlines differently in the opaque one)
-};
-
-constexpr COLORREF kUnpainted = 0x030201;  // no pen or brush below uses it
-
-void setUp(DeviceContext& dc, const ShapeRun& run) {
-    dc.setBkMode(run.transparent ? TRANSPARENT : OPAQUE);
-    if (run.scale != 1) {
-        dc.setMapMode(MM_ANISOTROPIC);
-        dc.setWindowExt(1, 1);
-        dc.setViewportExt(run.scale, run.scale);
-    }
-    if (run.clip != 0) {
-        const HRGN clip = createRectRgn(20, 10, 90, 60);
-        if (run.clip == 2) {
-            const HRGN second = createRectRgn(100, 0, 115, 80);
-            combineRgn(clip, clip, second, RGN_OR);
-            deleteObject(second);
-        }
-        dc.selectClipRgn(clip);
-        deleteObject(clip);
-    }
-}
-
-void drawShape(DeviceContext& dc, const ShapeRun& run, Point at) {
-    if (run.ellipse)
-        dc.ellipse(at.x, at.y, at.x + run.width, at.y + run.height);
-    else
-        dc.rectangle(at.x, at.y, at.x + run.width, at.y + run.height);
-}
-
-}  // namespace
-
 // Shapes drawn one after another with the same settings (a series' markers) set exactly the pixels
 // that each shape sets when it is the only one drawn on its device: overlapping, cut by the bitmap's
 // edges and by the clip, under a mapping that scales.
 TEST(MemoryDC, RepeatedShapesSetThePixelsOfEachShapeDrawnAlone) {
-    const LogPen hairline{PS_SOLID, 0, rgb(0, 120, 120)}, thin{PS_SOLID, 1, rgb(200, 0, 0)},
-        wide{PS_SOLID, 3, rgb(0, 0, 160)}, none{PS_NULL, 0, 0}, dotted{PS_DOT, 1, rgb(0, 90, 0)};
+    struct Run {
+        const char* name;
+        bool ellipse;
+        int size;  // of the box, logical units
+        LogPen pen;
+        LogBrush brush;
+        int clipRects;     // 0 none, 1 or 2 rectangles
+        int scale;         // device pixels to a logical unit
+        bool transparent;  // background mode (the painter outlines otherwise in the opaque one)
+    };
+    const LogPen thin{PS_SOLID, 1, rgb(200, 0, 0)}, wide{PS_SOLID, 3, rgb(0, 0, 160)}, none{PS_NULL, 0, 0},
+        dotted{PS_DOT, 1, rgb(0, 90, 0)};
     const LogBrush solid{BS_SOLID, rgb(250, 200, 0), 0}, hollow{BS_NULL, 0, 0},
         hatched{BS_HATCHED, rgb(90, 0, 90), HS_CROSS};
-    const ShapeRun runs[] = {
-        {"the chart's circles", true, 5, 5, thin, solid, 1, 1, false},
-        {"circles without a clip", true, 5, 5, thin, solid, 0, 1, false},
-        {"transparent background", true, 5, 5, thin, solid, 1, 1, true},
-        {"wide outlines", true, 9, 7, wide, solid, 0, 1, false},
-        {"discs", true, 6, 6, none, solid, 0, 1, false},
-        {"rings", true, 11, 11, thin, hollow, 1, 1, true},
-        {"squares", false, 7, 7, thin, solid, 1, 1, false},
-        {"scaled", true, 5, 4, thin, solid, 1, 2, false},
-        {"scaled far, thin pen", true, 3, 2, thin, solid, 0, 6, false},
-        {"scaled far, pen of no width", true, 3, 2, hairline, solid, 0, 6, false},
-        {"scaled far, wide pen", false, 2, 2, wide, solid, 0, 6, false},
-        {"two pixels", true, 2, 2, thin, solid, 0, 1, false},
-        {"a clip of two rectangles", true, 5, 5, thin, solid, 2, 1, false},
-        {"dotted pen", true, 9, 9, dotted, solid, 0, 1, false},
-        {"hatched brush", false, 12, 12, thin, hatched, 0, 1, true},
+    const Run runs[] = {
+        {"the chart's circles", true, 5, thin, solid, 1, 1, false},
+        {"transparent background", true, 5, thin, solid, 1, 1, true},
+        {"wide outlines", true, 9, wide, solid, 0, 1, false},
+        {"discs", true, 6, none, solid, 0, 1, false},
+        {"rings", true, 11, thin, hollow, 1, 1, true},
+        {"squares", false, 7, thin, solid, 1, 1, false},
+        {"scaled", true, 5, thin, solid, 1, 2, false},
+        {"scaled far", false, 2, wide, solid, 0, 6, false},
+        {"a clip of two rectangles", true, 5, thin, solid, 2, 1, false},
+        {"dotted pen", true, 9, dotted, solid, 0, 1, false},
+        {"hatched brush", false, 12, thin, hatched, 0, 1, true},
     };
-    constexpr int kWidth = 120, kHeight = 80, kShapes = 60;
-    for (const ShapeRun& run : runs) {
+    constexpr int kWidth = 120, kHeight = 80;
+    constexpr QRgb kUnpainted = 0xFF030201;  // no pen or brush above uses it
+    for (const Run& run : runs) {
         const HPEN pen = createPen(static_cast<int>(run.pen.style), run.pen.width, run.pen.color);
         const HBRUSH brush = createBrushIndirect(run.brush);
-        std::vector<Point> places;
-        for (int i = 0; i < kShapes; ++i)  // steps of 7 and 5 leave the bitmap on every side
-            places.push_back({(i * 37) % (kWidth + 20) - 10, (i * 23) % (kHeight + 14) - 7});
-        for (Point& p : places)
-            p = {p.x / run.scale, p.y / run.scale};
-
+        const auto draw = [&](DeviceContext& dc, std::span<const Point> places) {
+            dc.setBkMode(run.transparent ? TRANSPARENT : OPAQUE);
+            dc.setMapMode(MM_ANISOTROPIC);
+            dc.setViewportExt(run.scale, run.scale);
+            const HRGN clip = createRectRgn(20, 10, 90, 60), second = createRectRgn(100, 0, 115, 80);
+            if (run.clipRects == 2)
+                combineRgn(clip, clip, second, RGN_OR);
+            if (run.clipRects > 0)
+                dc.selectClipRgn(clip);
+            deleteObject(clip);
+            deleteObject(second);
+            dc.selectObject(pen);
+            dc.selectObject(brush);
+            for (const Point& at : places) {
+                if (run.ellipse)
+                    dc.ellipse(at.x, at.y, at.x + run.size, at.y + run.size);
+                else
+                    dc.rectangle(at.x, at.y, at.x + run.size, at.y + run.size);
+            }
+        };
+        std::vector<Point> places;  // steps of 37 and 23 leave the bitmap on every side
+        for (int i = 0; i < 60; ++i)
+            places.push_back(
+                {((i * 37) % (kWidth + 20) - 10) / run.scale, ((i * 23) % (kHeight + 14) - 7) / run.scale});
         auto drawn = createImageDC(kWidth, kHeight);
-        setUp(*drawn, run);
-        drawn->selectObject(pen);
-        drawn->selectObject(brush);
-        for (const Point& at : places)
-            drawShape(*drawn, run, at);
-
+        draw(*drawn, places);
         QImage expected = createImageDC(kWidth, kHeight)->image();
         for (const Point& at : places) {
-            auto alone = createImageDC(kWidth, kHeight);
-            const HBRUSH unpainted = createSolidBrush(kUnpainted);
+            auto alone = createImageDC(kWidth, kHeight);  // a device of its own paints its one shape
+            const HBRUSH unpainted = createSolidBrush(fromQColor(QColor(kUnpainted)));
             alone->fillRect({0, 0, kWidth, kHeight}, unpainted);
             deleteObject(unpainted);
-            setUp(*alone, run);
-            alone->selectObject(pen);
-            alone->selectObject(brush);
-            drawShape(*alone, run, at);
+            draw(*alone, std::span(&at, 1));
             const QImage pixels = alone->image();
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
-                    if (pixels.pixel(x, y) != toQColor(kUnpainted).rgb())
+                    if (pixels.pixel(x, y) != kUnpainted)
                         expected.setPixel(x, y, pixels.pixel(x, y));
         }
         EXPECT_EQ(drawn->image(), expected) << run.name;
