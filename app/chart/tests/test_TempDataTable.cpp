@@ -1,7 +1,6 @@
 // The work table step by step over the fixture market (ChartFillFixture.h).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <utility>
 
 #include "ChartFillFixture.h"
@@ -34,15 +33,6 @@ TEST_F(TempDataTableTest, RebuildTakesTheCompanysRowsFromTheStart) {
     EXPECT_EQ(text(R"(SELECT MIN("Date") FROM "tempData")"), "2005-03-04");
 }
 
-// The work table stands in for the database's own tempData: a fill writes no row into the database.
-TEST_F(TempDataTableTest, TheRowsStayOutOfTheDatabasesOwnTable) {
-    table.rebuild(kMarket, kCompany, kSector, day(2005, 1, 1));
-    table.addEmptyDays(day(2005, 3, 8));
-    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM "tempData")"), 36);
-    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM main."tempData")"), 0);
-    EXPECT_EQ(table.rowsByDate().size(), 36u);
-}
-
 TEST_F(TempDataTableTest, IndexClosesAndTheirScaling) {
     table.rebuild(kMarket, kCompany, kSector, day(2005, 1, 1));
     EXPECT_EQ(text(R"(SELECT "IndustryIndex" FROM "tempData" WHERE "Date" = '2005-03-02')"), "<NULL>");
@@ -57,45 +47,32 @@ TEST_F(TempDataTableTest, IndexClosesAndTheirScaling) {
     EXPECT_DOUBLE_EQ(*scaling.general, 42.0 / 1000);
     const std::vector<TempDataRow> rows = table.rowsByDate();
     ASSERT_EQ(rows.size(), 36u);
+    EXPECT_EQ(count(R"(SELECT COUNT(*) FROM main."tempData")"), 0) << "the work table's rows reach the file";
     EXPECT_DOUBLE_EQ(*rows[0].industryIndex, 42);
     EXPECT_DOUBLE_EQ(*rows[5].generalIndex, 1050 * 0.042);
     EXPECT_FALSE(rows[35].closingPrice);
 }
 
 // Index closes scaled as they are copied equal, bit for bit, those scaled after the copy, whatever day
-// the scaling starts on (each market below changes the one before).
+// the scaling starts on (each market below changes the one before; 10 is the company, 20 and 30 its
+// sector and general index).
 TEST_F(TempDataTableTest, IndexClosesScaledAsTheyAreCopiedAreThoseScaledAfter) {
-    const std::pair<const char*, std::function<void()>> markets[] = {
-        {"as made", [] {}},
+    const std::pair<const char*, const char*> markets[] = {
+        {"as made", ""},
         {"no sector close on the first day",
-         [] {
-             exec(R"(DELETE FROM "MARKETDAILY1" WHERE "COMPANYID" = ? AND "DATE" = '2005-03-01')",
-                  {kSectorIndex});
-         }},
+         R"(DELETE FROM "MARKETDAILY1" WHERE "COMPANYID" = 20 AND "DATE" = '2005-03-01')"},
         {"no company close on the first day both are known",
-         [] {
-             exec(
-                 R"(UPDATE "MARKETDAILY1" SET "ClosingPrice" = NULL WHERE "COMPANYID" = ? AND "DATE" = '2005-03-03')",
-                 {kCompany});
-         }},
+         R"(UPDATE "MARKETDAILY1" SET "ClosingPrice" = NULL WHERE "COMPANYID" = 10 AND "DATE" = '2005-03-03')"},
         {"a second sector index",
-         [] {
-             addCompany(25, "BN2", "Second Banks Index", kSector, true);
-             addDay(day(2005, 3, 4), 25, 0, 0, 0, 555, 0, 0);
-             exec(
-                 R"(UPDATE "MARKETDAILY1" SET "ClosingPrice" = 7 WHERE "COMPANYID" = ? AND "DATE" = '2005-03-03')",
-                 {kCompany});
-         }},
-        {"a general index of zero",
-         [] {
-             exec(R"(UPDATE "MARKETDAILY1" SET "ClosingPrice" = 0 WHERE "COMPANYID" = ?)", {kGeneralIndex});
-         }},
-        {"no day with both",
-         [] { exec(R"(DELETE FROM "MARKETDAILY1" WHERE "COMPANYID" = ?)", {kGeneralIndex}); }},
+         R"(INSERT INTO "Company" ("ID", "MARKET_ID", "CATEGORY_ID", "IS_INDEX") VALUES (25, 1, 2, 1);)"
+         R"(INSERT INTO "MARKETDAILY1" ("DATE", "COMPANYID", "ClosingPrice") VALUES ('2005-03-04', 25, 555);)"
+         R"(UPDATE "MARKETDAILY1" SET "ClosingPrice" = 7 WHERE "COMPANYID" = 10 AND "DATE" = '2005-03-03')"},
+        {"a general index of zero", R"(UPDATE "MARKETDAILY1" SET "ClosingPrice" = 0 WHERE "COMPANYID" = 30)"},
+        {"no day with both", R"(DELETE FROM "MARKETDAILY1" WHERE "COMPANYID" = 30)"},
     };
     const db::Date start = day(2005, 1, 1);
     for (const auto& [name, change] : markets) {
-        change();
+        db().executeScript(change);
         table.rebuild(kMarket, kCompany, kSector, start);
         const IndexScaling after = table.scaleIndexes();
         const std::vector<TempDataRow> expected = table.rowsByDate();

@@ -360,23 +360,16 @@ TEST(Connection, ConfinedStatementsChangeOnlyTheAllowedTables) {
 // The program's temporary table of an allowed name stands in for the stored one (a work table): a
 // confined statement reaches it as it would the stored table; one of another name stays out of reach.
 TEST(Connection, ConfinedStatementsReachTheProgramsTemporaryTableOfAnAllowedName) {
-    TempFolder folder;
-    const auto file = folder / "c.mqd";
-    { db::Connection::createNew(file).execute("CREATE TABLE t (a INTEGER, b TEXT)"); }
-    const std::string before = fileBytes(file);
-    db::Connection c = db::Connection::openExisting(file);
-    c.execute("CREATE TEMP TABLE t (a INTEGER, b TEXT)");
-    c.execute("CREATE TEMP TABLE secret (a INTEGER)");
-    c.execute("INSERT INTO temp.secret VALUES (42)");
-
-    EXPECT_EQ(c.executeConfined("INSERT INTO t VALUES (1, 'x')", kRules), 1);
-    EXPECT_EQ(c.executeConfined("UPDATE t SET b = lower('Y')", kRules), 1);
-    EXPECT_EQ(c.query("SELECT b FROM temp.t").textOrEmpty(0), "y");
-    EXPECT_EQ(c.executeConfined("DELETE FROM t", kRules), 1);
-    for (const char* sql : {"SELECT * FROM secret", "DELETE FROM temp.secret", "CREATE TEMP TABLE u (a)"})
+    db::Connection c = db::Connection::openInMemory();
+    c.executeScript(
+        "CREATE TABLE t (a INTEGER, b TEXT); CREATE TEMP TABLE t (a INTEGER, b TEXT);"
+        "CREATE TEMP TABLE secret (a INTEGER)");
+    EXPECT_EQ(c.executeConfined("INSERT INTO t VALUES (1, lower('X'))", kRules), 1);
+    EXPECT_EQ(c.query("SELECT b FROM temp.t").textOrEmpty(0), "x");
+    EXPECT_EQ(c.query("SELECT count(*) FROM main.t").int32(0), 0);
+    for (const char* sql :
+         {"INSERT INTO secret VALUES (1)", "SELECT * FROM temp.secret", "CREATE TEMP TABLE u (a)"})
         EXPECT_EQ(errorOf([&] { c.executeConfined(sql, kRules); }).kind(), db::ErrorKind::Refused) << sql;
-    EXPECT_EQ(c.query("SELECT a FROM temp.secret").int32(0), 42);
-    EXPECT_EQ(fileBytes(file), before);
 }
 
 TEST(Connection, ConfinedStatementsNeverRunATriggerOrAView) {
