@@ -322,6 +322,17 @@ TEST_F(ProgramDrawingsTest, HoveringALineHighlightsIt) {
         EXPECT_EQ(painted().pixel(on), kHighlightRgb);
         moveTo(pixel(mid, m_high + (m_high - m_low)));
     }
+    // Zoomed in to two points, a sloped line over the whole chart through the middle of the plot: its ends
+    // lie a hundred thousand pixels off the plot, and the mouse on it lights it.
+    chartWindow().Korvel1()->toolBar()->actionFor(static_cast<com::SHORT>(korvel::kCommandZoom))->trigger();
+    drag(pixel(100, m_high), pixel(102, m_high));
+    const auto [low, high] = priceRange();
+    const double level = (low + high) / 2, rise = (high - low) / 1000;
+    trendLine(1, level - rise * 100, m_last, level + rise * (m_last - 101));
+    const QPoint zoomed = pixel(101, level);
+    ASSERT_GT(std::abs(pixel(1, level).x() - zoomed.x()), 32768);
+    moveTo(zoomed);
+    EXPECT_TRUE(highlightNear(painted(), zoomed));
     EXPECT_EQ(errorLog(), "");
 }
 
@@ -849,7 +860,7 @@ TEST_F(ProgramDrawingsTest, ADateTypedIntoTheDrawingPageLiesOnThePeriodHoldingIt
 
 // Copy to Clipboard as a bitmap: the picture is the chart as the screen shows it, the selected line
 // with it, but without the selection's handles, which stay on the screen; the chart's own copy button
-// gives the same picture.
+// gives the same picture. Another chart type shows neither the handles nor the highlight.
 TEST_F(ProgramDrawingsTest, TheCopiedBitmapLeavesTheSelectionHandlesOut) {
     trendLine(m_from, m_low, m_to, m_high);
     const QPoint start = pixel(m_from, m_low);
@@ -888,6 +899,17 @@ TEST_F(ProgramDrawingsTest, TheCopiedBitmapLeavesTheSelectionHandlesOut) {
     copy->trigger();
     processEvents();
     expectScreenWithoutHandles(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32));
+
+    // Another chart type, with the mouse still: the handles and the highlight go with the line.
+    ASSERT_EQ(chart().RunCommand(korvel::kFirstExtensionCommandId, 0), com::S_OK);
+    const QImage figure = painted();
+    int lit = 0;
+    for (int y = 0; y < figure.height(); ++y)
+        for (int x = 0; x < figure.width(); ++x)
+            lit += figure.pixel(x, y) == kHighlightRgb ? 1 : 0;
+    EXPECT_EQ(lit, 0);
+    EXPECT_FALSE(handleAt(figure, start));
+    EXPECT_FALSE(handleAt(figure, end));
     EXPECT_EQ(errorLog(), "");
 }
 

@@ -17,6 +17,7 @@
 #include "frame/data/ChartPointText.h"
 #include "korvel/IKvlControl.h"
 #include "korvel/KvlChart.h"
+#include "korvel/KvlExtensionDriver.h"
 #include "ostbar/OstBarContract.h"
 
 namespace frame::chart {
@@ -366,6 +367,10 @@ void ChartEvents::connectChart() {
         if (args.size() >= 2 && args[1].i4Ref() != nullptr && extension_) {
             com::LONG* result = args[1].i4Ref();
             Trap("Korvel1_InternalCommand", [&] {
+                // A chart type's command: the analytical chart's drawings do not show on the next type,
+                // nor may their handles and highlight.
+                if (args[0].i4() >= korvel::kFirstExtensionCommandId && handles_)
+                    handles_->clearHandles();
                 *result = ChartInternalCommand(chart_, *extension_, args[0].i4(), *result, links_);
                 // The chart's Properties edits the drawing whose handle is selected, as the handle's own
                 // Properties does.

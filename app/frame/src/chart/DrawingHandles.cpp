@@ -164,6 +164,11 @@ void DrawingHandles::Korvel1_MouseMoving(std::int16_t x, std::int16_t y) {
     hoverBusy_ = false;
 }
 
+void DrawingHandles::clearHandles() {
+    if (list_)
+        Trap("clearHandles", [&] { ClearAllLineAnnot(*list_); });
+}
+
 void DrawingHandles::gGlosx_EndMoving() {
     hoverBusy_ = false;
     Trap("gGlosx_EndMoving", [&] { moveDrawingToHandle(); });

@@ -1,6 +1,7 @@
 #include "frame/chart/DrawingHover.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -238,6 +239,39 @@ double GetValueFromLineEqn(double x1, double y1, double x2, double y2, double v,
     return value;
 }
 
+namespace {
+
+// The line x1, y1 to x2, y2 cut where it leaves the pixels an annotation holds (16 bits each way): on a
+// chart zoomed in far, an end lies tens of thousands of pixels off the plot, and the part of the line
+// that can show keeps its course. A line wholly outside has each end brought to the nearest edge.
+std::array<double, 4> withinShortRange(std::array<double, 4> line) {
+    constexpr double kLow = -32000, kHigh = 32000;
+    const double dx = line[2] - line[0], dy = line[3] - line[1];
+    double enter = 0, leave = 1;
+    const std::array<std::pair<double, double>, 4> edges = {
+        {{-dx, line[0] - kLow}, {dx, kHigh - line[0]}, {-dy, line[1] - kLow}, {dy, kHigh - line[1]}}};
+    for (const auto& [p, q] : edges) {
+        if (p == 0) {
+            if (q < 0)
+                enter = 2;  // parallel to this edge and outside it
+            continue;
+        }
+        const double t = q / p;
+        if (p < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    if (enter > leave) {
+        for (double& v : line)
+            v = std::clamp(v, kLow, kHigh);
+        return line;
+    }
+    return {line[0] + enter * dx, line[1] + enter * dy, line[0] + leave * dx, line[1] + leave * dy};
+}
+
+}  // namespace
+
 void SetLineOverDrawing(korvel::IKvlChart& chart, dravik::IDrawFeature& drawing,
                         glossor::IGlosxObject& line) {
     Trap("SetLineOverDrawing", [&] {
@@ -257,11 +291,14 @@ void SetLineOverDrawing(korvel::IKvlChart& chart, dravik::IDrawFeature& drawing,
             pixel(&dravik::IDrawFeature::get_From, &dravik::IDrawFeature::get_FromPrice, "From", "FromPrice");
         const auto [px2, py2] =
             pixel(&dravik::IDrawFeature::get_To, &dravik::IDrawFeature::get_ToPrice, "To", "ToPrice");
+        const std::array<double, 4> ends =
+            withinShortRange({static_cast<double>(px1), static_cast<double>(py1), static_cast<double>(px2),
+                              static_cast<double>(py2)});
         const auto points = pointsOf(line);
-        need(points->put_Y1(toShort(py1)), "Y1");
-        need(points->put_X1(toShort(px1)), "X1");
-        need(points->put_X2(toShort(px2)), "X2");
-        need(points->put_Y2(toShort(py2)), "Y2");
+        need(points->put_Y1(toShort(ends[1])), "Y1");
+        need(points->put_X1(toShort(ends[0])), "X1");
+        need(points->put_X2(toShort(ends[2])), "X2");
+        need(points->put_Y2(toShort(ends[3])), "Y2");
     });
 }
 

@@ -47,6 +47,10 @@ public:
     // drawing page and answers true; false, and nothing opened, otherwise.
     bool showSelectedDrawingProperties();
 
+    // Takes every handle and highlight off the chart: it is about to show another chart type, which
+    // does not show the drawings they stand for.
+    void clearHandles();
+
     bool hoverBusy() const { return hoverBusy_; }
     void setHoverBusy(bool busy) { hoverBusy_ = busy; }
 
