@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,8 @@ constexpr com::SHORT kCandlestickDisplay = 3;
 // pixel, and a dash's gap is 6 pixels, so the first or last point of the line, with the line on one
 // side only, may show it no nearer.
 constexpr LONG kCloseReach = 7;
+// The highlight of a drawing under the mouse or selected, RGB 0, 120, 215.
+constexpr gdi::COLORREF kHighlightColour = 0xD77800;
 
 class UserWalkChecks : public UserWalkModels {
 protected:
@@ -298,6 +301,8 @@ protected:
             if (s != p.open && s != p.high && s != p.low && s != p.close && visible(s) && axisOf(s) >= 0 &&
                 axisOf(s) < 4)
                 over.push_back(colour(s));
+        for (const gdi::COLORREF c : drawingInk(colours))
+            over.push_back(c);
         const korvel::KvlRect area = chartObject().model().plotRect();
         const auto range = chartObject().model().visibleRange(korvel::kXAxis);
         std::vector<LONG> points = visiblePoints({p.open, p.high, p.low, p.close});
@@ -459,10 +464,17 @@ protected:
                                   std::find(pane.begin(), pane.end(), line.second) != pane.end();
                        });
             };
+            // Another pane's series may run over this pane (a study's dots beyond its pane's edge), and
+            // the user's drawings over any pane.
+            std::vector<gdi::COLORREF> drawn = drawingInk(pane);
+            for (LONG other = 0; other < count_; ++other)
+                if (visible(other) && axisOf(other) != axis &&
+                    std::find(pane.begin(), pane.end(), colour(other)) == pane.end())
+                    drawn.push_back(colour(other));
             const std::vector<LONG> chosen = spread(points, [&](LONG point) {
                 const auto [x, y] = pixelOf(point);
                 return x > plot.left + 1 && x < plot.right - 2 && !hidden(point, y) &&
-                       !underLegend(x, y - 2, y + 2);
+                       !underLegend(x, y - 2, y + 2) && !colourBetween(image, x, y - 2, y + 2, drawn);
             });
             std::string missing;
             for (const LONG point : chosen) {
@@ -572,24 +584,27 @@ protected:
     // holds pixels other than its colour and the grid's.
     void checkFigureDrawn(const QImage& image, LONG type) {
         if (type == kRenkoType || type == kThreeLineBreakType) {
+            const std::vector<Period> periods = chartedPeriods();
             std::vector<double> closes;
-            for (const Period& period : chartedPeriods())
+            for (const Period& period : periods)
                 closes.push_back(period.values[3]);
-            int lines = -1;
+            std::vector<std::size_t> elements;
             if (com::ComPtr<dravik::IRenko> renko;
                 type == kRenkoType && extension().get_Renko(renko.put()) == com::S_OK) {
                 const std::optional<FirstBox> box = firstBoxOf(type);
-                lines = RenkoBricks(closes, box->size, box->percent);
+                elements = RenkoBrickDays(closes, box->size, box->percent);
             } else if (com::ComPtr<dravik::IThreeLineBreak> breaks;
                        extension().get_ThreeLineBreak(breaks.put()) == com::S_OK) {
                 com::SHORT days = 0;
                 breaks->get_BreakDays(&days);
-                lines = ThreeLineBreakLines(closes, days);
+                elements = ThreeLineBreakLineDays(closes, days);
             }
             count("figure");
-            EXPECT_EQ(chartObject().model().pointCount(), lines)
+            EXPECT_EQ(chartObject().model().pointCount(), static_cast<LONG>(elements.size()))
                 << (type == kRenkoType ? "Renko's bricks" : "Three Line Break's lines") << " against "
                 << closes.size() << " charted closes";
+            if (chartObject().model().pointCount() == static_cast<LONG>(elements.size()))
+                checkElementValues(periods, elements);
             return;
         }
         const korvel::KvlRect plot = chartObject().model().plotRect();
@@ -602,6 +617,80 @@ protected:
             }
         count("figure");
         EXPECT_GT(figure, 30) << "the chart type draws nothing";
+    }
+
+    // Over the first, a middle and the last element of a special chart (where its column shows it
+    // alone) Chart Values shows the period that laid it: its date, open, high, low and close.
+    void checkElementValues(const std::vector<Period>& periods, const std::vector<std::size_t>& elements) {
+        const korvel::KvlChartModel& model = chartObject().model();
+        const LONG row = (model.plotRect().top + model.plotRect().bottom) / 2;
+        QTreeWidget* list = frame::ChartValuesOf(&frameWindow())->lsvDataList();
+        const auto shown = [list](int at) { return unisolated(list->topLevelItem(at)->text(1)); };
+        for (const std::size_t e : {std::size_t{0}, elements.size() / 2, elements.size() - 1}) {
+            if (e >= elements.size())
+                continue;
+            std::optional<LONG> column;
+            for (const LONG dx : {0, -1, 1}) {
+                LONG x = 0, y = 0;
+                double position = 0, price = 0;
+                if (!column && chart().ValueToPixel(e + 1.0, 0, &x, &y, 0) == com::S_OK &&
+                    chart().PixelToValue(x + dx, row, &position, &price, 0) == com::S_OK && position >= 1 &&
+                    position <= model.pointCount() && std::lround(position) == static_cast<long>(e) + 1)
+                    column = x + dx;
+            }
+            if (!column || *column <= model.plotRect().left || *column >= model.plotRect().right)
+                continue;
+            sendMouse(widget().canvas(), QEvent::MouseMove,
+                      {static_cast<int>(*column), static_cast<int>(row)}, Qt::NoButton);
+            processEvents();
+            const Period& laid = periods[elements[e]];
+            count("element-values");
+            EXPECT_EQ(shown(0), shownDate(laid.iso)) << "the date of element " << e;
+            for (int at = 0; at < 4; ++at)
+                EXPECT_NEAR(std::atof(shown(2 + at).c_str()), laid.values[at], 0.0006)
+                    << list->topLevelItem(2 + at)->text(0).toStdString() << " of element " << e
+                    << ", laid on " << laid.iso;
+        }
+    }
+
+    // Every horizontal grid line is dotted, in every pane: no row through a value label is covered
+    // nearly whole by one colour that is neither a shown series' nor a drawing's.
+    void checkGridDotted(const QImage& image) {
+        const korvel::KvlRect plot = chartObject().model().plotRect();
+        std::vector<gdi::COLORREF> figures = {background()};
+        LONG series = 0;
+        chart().get_SeriesCount(&series);
+        for (LONG s = 0; s < series; ++s)
+            if (visible(s))
+                for (const LONG attribute :
+                     {korvel::kAttrColor, korvel::kAttrBkColor, korvel::kAttrBorderColor})
+                    figures.push_back(colour(s, attribute));
+        for (const korvel::KvlDrawnLabel& label : chartObject().drawnLabels()) {
+            if (label.major == 0 || label.axis == korvel::kXAxis || label.pixel <= plot.top + 3 ||
+                label.pixel >= plot.bottom - 4)
+                continue;
+            std::map<gdi::COLORREF, LONG> inked;
+            for (LONG x = plot.left + 2; x < plot.right - 2; ++x)
+                ++inked[at(image, x, label.pixel)];
+            for (const gdi::COLORREF c : figures)
+                inked.erase(c);
+            for (const auto& [c, pixels] : inked)
+                if (pixels * 10 > (plot.width() - 4) * 9 && drawingColours().count(c) == 0)
+                    ADD_FAILURE() << "the grid line at row " << label.pixel << " (label " << label.text
+                                  << ") is solid, colour " << std::hex << c;
+            count("grid-dotted");
+        }
+    }
+    virtual std::set<gdi::COLORREF> drawingColours() { return {}; }
+    // The colours the user's drawings may lay over a figure (their own and the highlight of the one
+    // under the mouse or selected), but those of the figure itself.
+    std::vector<gdi::COLORREF> drawingInk(const std::vector<gdi::COLORREF>& figure) {
+        std::set<gdi::COLORREF> ink = drawingColours();
+        if (!ink.empty())
+            ink.insert(kHighlightColour);
+        for (const gdi::COLORREF c : figure)
+            ink.erase(c);
+        return {ink.begin(), ink.end()};
     }
 
     // On screen, the chart fills its window, its date axis lies inside it, and the date labels are

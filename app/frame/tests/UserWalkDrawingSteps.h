@@ -8,10 +8,13 @@
 #include <QRect>
 #include <QTimer>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -20,8 +23,12 @@
 #include "frame/chart/DrawingDates.h"
 #include "frame/chart/DrawingKinds.h"
 #include "locale/LocaleRegistry.h"
+#include "ui/Dialog.h"
 
 namespace userwalk {
+
+// The date edits of a drawing's Add dialog.
+constexpr int kAddDialogFrom = 553, kAddDialogTo = 554;
 
 class UserWalkDrawingSteps : public UserWalkListSteps {
 protected:
@@ -95,8 +102,8 @@ protected:
             for (com::SHORT i = 0; i < frame::chart::DrawingCount(extension(), k); ++i)
                 if (k != kind || i != index) {
                     const auto other = frame::chart::DrawingAt(extension(), k, i);
-                    lines.emplace_back(pixel(positionOf(anchor(*other, true)), price(*other, true)),
-                                       pixel(positionOf(anchor(*other, false)), price(*other, false)));
+                    lines.emplace_back(pixel(positionHolding(anchor(*other, true)), price(*other, true)),
+                                       pixel(positionHolding(anchor(*other, false)), price(*other, false)));
                 }
         return lines;
     }
@@ -209,6 +216,9 @@ protected:
                                << low + (high - low) * 0.3 << " to " << low + (high - low) * 0.6
                                << ", closes " << value(prices().close, from).value_or(-1) << " to "
                                << value(prices().close, to).value_or(-1);
+        expectNoHighlightPastTheEnd(shownStart, shownEnd, kTrendKind, before);
+        moveTo(mid);
+        processEvents();
         drag(mid, mid);
         const QImage selected = onScreen();
         // An end outside the plot (the axis need not hold a close the line was drawn on) has its handle
@@ -234,12 +244,218 @@ protected:
             << "the line did not follow the mouse";
         EXPECT_NEAR(positionOf(anchor(*line, false)), endPosition + moved, slack)
             << "the line did not follow the mouse";
+        const std::string endDrag = dragEndAfterLeaving(*line, kTrendKind, before, rng);
         if (pick(rng, 2) == 0)
-            return "add " + std::to_string(from) + "-" + std::to_string(to) + ", kept";
+            return "add " + std::to_string(from) + "-" + std::to_string(to) + endDrag + ", kept";
         press(Qt::Key_Delete);
         EXPECT_EQ(frame::chart::DrawingCount(extension(), kTrendKind), before)
             << "Delete left the selected line";
         return "add " + std::to_string(from) + "-" + std::to_string(to) + ", deleted";
+    }
+
+    // The share of places along the line from a to b (its ends left out) with the highlight within a
+    // pixel: nearly all while the line is highlighted, a few where another drawing's highlight crosses.
+    static double highlightedShare(const QImage& image, QPoint a, QPoint b) {
+        constexpr int kPlaces = 50;
+        int lit = 0;
+        for (int i = 1; i < kPlaces; ++i) {
+            const QPoint on = a + (b - a) * i / kPlaces;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = image.rect().contains(on + QPoint(dx, dy)) &&
+                            image.pixel(on + QPoint(dx, dy)) == qRgb(0, 120, 215);
+            lit += found ? 1 : 0;
+        }
+        return static_cast<double>(lit) / (kPlaces - 1);
+    }
+    // The mouse 16 pixels past the line's end, within 3 pixels of the line's extension, away from every
+    // other drawing's ends: the line lies beyond the mouse's reach and is not highlighted.
+    void expectNoHighlightPastTheEnd(QPoint start, QPoint end, LONG kind, com::SHORT index) {
+        const double length = std::hypot(end.x() - start.x(), end.y() - start.y());
+        if (length < 20)
+            return;
+        const QPointF along = QPointF(end - start) / length;
+        const QPoint past = end + (along * 16 + QPointF(-along.y(), along.x()) * 3).toPoint();
+        double position = 0, level = 0;
+        chart().PixelToValue(past.x(), past.y(), &position, &level, 0);
+        if (!inPlot(past) || !placeOfItsOwn({position, level}, {position, level}, kind, index))
+            return;
+        moveTo(past);
+        processEvents();
+        count("hover-past-end");
+        EXPECT_LT(highlightedShare(onScreen(), start, end), 0.5)
+            << "the mouse at " << past.x() << "," << past.y() << ", past the end of the line from "
+            << start.x() << "," << start.y() << " to " << end.x() << "," << end.y() << ", highlights it";
+    }
+    // The selected line is left (the mouse away from it, which takes the selection's highlight off),
+    // then its end is grabbed where its handle shows and dragged ten columns and twenty rows on: the end
+    // moves, the start stays.
+    std::string dragEndAfterLeaving(dravik::IDrawFeature& line, LONG kind, com::SHORT index, Rng& rng) {
+        const double startPosition = positionOf(anchor(line, true)), startPrice = price(line, true);
+        const double endPosition = positionOf(anchor(line, false));
+        const QPoint end = pixel(endPosition, price(line, false));
+        const QPoint to = end + QPoint(pick(rng, 2) == 0 ? -10 : 10, pick(rng, 2) == 0 ? -20 : 20);
+        double position = 0, level = 0;
+        chart().PixelToValue(to.x(), to.y(), &position, &level, 0);
+        if (startPosition == 0 || endPosition == 0 || !inPlot(end) || !inPlot(to) ||
+            !placeOfItsOwn({endPosition, price(line, false)}, {endPosition, price(line, false)}, kind,
+                           index) ||
+            pointAt(to) + 1.0 == startPosition)
+            return "";
+        moveTo(end + QPoint(0, 60));
+        processEvents();
+        moveTo(end);
+        processEvents();
+        const LONG aimed = pointAt(to);
+        drag(end, to);
+        count("end-drag");
+        EXPECT_EQ(positionOf(anchor(line, true)), startPosition) << "dragging the end moved the start";
+        EXPECT_NEAR(price(line, true), startPrice, 0.006 + 1e-4 * std::abs(startPrice))
+            << "dragging the end moved the start";
+        EXPECT_EQ(positionOf(anchor(line, false)), aimed + 1.0) << "the end is not where it was let go";
+        return ", end dragged";
+    }
+
+    // The point (1-based position) of the period that holds `date`: the day's point by day, its week's
+    // or month's point by week or by month. 0 when the chart has none.
+    double positionHolding(double date) {
+        return positionOf(oleDateOf(periodDate(isoDate(date), chartWindow().chartChoices().interval)));
+    }
+    // A day of the period of the point dated `iso` as a user types it: by day the day, at a time of day
+    // now and then; by week any day of its Sunday to Saturday, a Friday or a Saturday half the time; by
+    // month any day of it, its last half the time.
+    std::string dayOfPeriod(const std::string& iso, Rng& rng) {
+        const int interval = chartWindow().chartChoices().interval;
+        if (interval == 0)
+            return pick(rng, 3) == 0 ? iso + " 14:30:00" : iso;
+        if (interval == 1)  // dated on the Thursday
+            return isoDate(oleDateOf(iso) - 4 +
+                           static_cast<double>(pick(rng, 2) == 0 ? 5 + pick(rng, 2) : pick(rng, 5)));
+        using namespace std::chrono;
+        const year_month_day first{year{std::stoi(iso.substr(0, 4))},
+                                   month{unsigned(std::stoi(iso.substr(5, 2)))}, day{1}};
+        const unsigned last =
+            static_cast<unsigned>(year_month_day_last(first.year(), month_day_last(first.month())).day());
+        const unsigned chosen = pick(rng, 2) == 0 ? 16 + static_cast<unsigned>(pick(rng, last - 15))
+                                                  : 1 + static_cast<unsigned>(pick(rng, 15));
+        return isoDate(oleDateOf(iso.substr(0, 8) + "01") + chosen - 1);
+    }
+
+    // A drawing of one of the ten kinds placed with the mouse from the chart's first point with prices,
+    // or to its last one, as far as the chart shows them; half the time the Add dialog's From or To is
+    // typed anew, a day of another period. Each end lies on the point whose period holds the day it was
+    // placed on or typed. A kind that holds its six drawings already has them all removed instead.
+    std::string drawAtAnEdge(Rng& rng) {
+        LONG type = -1;
+        chart().get_ChartType(&type);
+        const Prices p = prices();
+        const std::vector<LONG> points = visiblePoints({p.close});
+        if (type != kAnalyticalType || points.size() < 8)
+            return "(not an analytical chart of 8 points)";
+        const LONG kind = static_cast<LONG>(pick(rng, frame::chart::kDrawingKindCount));
+        const std::string named = "kind " + std::to_string(kind);
+        const bool fromFirst = pick(rng, 2) == 0;
+        const std::size_t half = points.size() / 2;
+        const LONG from = fromFirst ? points.front() : points[pick(rng, half)];
+        const LONG to = fromFirst ? points[half + pick(rng, points.size() - half)] : points.back();
+        // Levels between the lowest low and the highest high shown: inside the price pane.
+        double low = 1e300, high = -1e300;
+        for (const LONG point : points) {
+            low = std::min(low, value(p.low, point).value_or(low));
+            high = std::max(high, value(p.high, point).value_or(high));
+        }
+        const double level = 0.1 + 0.1 * static_cast<double>(pick(rng, 3));
+        const QPoint start = pixel(from + 1.0, low + (high - low) * level);
+        const QPoint end = pixel(to + 1.0, low + (high - low) * (level + 0.5));
+        // The first and last points may lie a pixel from the plot's edge, or outside it when zoomed.
+        const korvel::KvlRect plot = chartObject().model().plotRect();
+        const auto room = [&](QPoint at) {
+            return at.x() > plot.left && at.x() < plot.right - 1 && at.y() > plot.top + 3 &&
+                   at.y() < plot.bottom - 4 && !underLegend(at.x(), at.y() - 3, at.y() + 3);
+        };
+        if (!room(start) || !room(end))
+            return named + " (no room for it)";
+        const com::SHORT before = frame::chart::DrawingCount(extension(), kind);
+        if (!triggerFinancial(dravik::NewDrawingCommand(kind)))
+            return named + (triggerFinancial(dravik::DeleteAllDrawingsCommand(kind)) ? ": all removed"
+                                                                                     : " (not offered)");
+        processEvents();
+        // The day typed over one end: of a period before the other end's, or after it.
+        const std::vector<Period> periods = chartedPeriods();
+        std::optional<std::string> typed;
+        std::string typedPeriod;
+        const bool typeFrom = pick(rng, 2) == 0;
+        if (pick(rng, 2) == 0) {
+            std::vector<std::size_t> choices;
+            for (std::size_t i = 0; i < periods.size(); ++i) {
+                const double at = positionOf(oleDateOf(periods[i].iso));
+                if (at > 0 && (typeFrom ? at < pointAt(end) + 1.0 : at > pointAt(start) + 1.0))
+                    choices.push_back(i);
+            }
+            if (!choices.empty()) {
+                // The chart's first or last period half the time.
+                const std::size_t chosen = pick(rng, 2) == 0 ? (typeFrom ? choices.front() : choices.back())
+                                                             : choices[pick(rng, choices.size())];
+                typedPeriod = periods[chosen].iso;
+                typed = dayOfPeriod(typedPeriod, rng);
+            }
+        }
+        int confirmed = 0;
+        {
+            const ModalAnswerer confirm([&] {
+                auto* dialog = qobject_cast<ui::Dialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr)
+                    return false;
+                if (typed)
+                    dialog->setItemText(typeFrom ? kAddDialogFrom : kAddDialogTo,
+                                        QString::fromStdString(*typed));
+                return confirmDialog() && ++confirmed > 0;
+            });
+            drag(start, end);
+        }
+        count("edge-drawing");
+        const std::string detail = named + " " + std::to_string(pointAt(start)) + "-" +
+                                   std::to_string(pointAt(end)) +
+                                   (typed ? std::string(typeFrom ? ", From " : ", To ") + *typed : "");
+        EXPECT_EQ(confirmed, 1) << "the add dialog did not show";
+        EXPECT_EQ(frame::chart::DrawingCount(extension(), kind), before + 1) << "no drawing placed";
+        if (HasFailure())
+            return detail;
+        const auto placed = frame::chart::DrawingAt(extension(), kind, before);
+        const double fromAt = positionHolding(anchor(*placed, true)),
+                     toAt = positionHolding(anchor(*placed, false));
+        const double typedAt = typed ? positionOf(oleDateOf(typedPeriod)) : 0;
+        if (typed)
+            count("typed-date");
+        EXPECT_EQ(fromAt, typed && typeFrom ? typedAt : pointAt(start) + 1.0)
+            << "the start, stored as " << isoDate(anchor(*placed, true)) << ", is not on the point of "
+            << (typed && typeFrom ? "the period typed" : "the point pressed on");
+        EXPECT_EQ(toAt, typed && !typeFrom ? typedAt : pointAt(end) + 1.0)
+            << "the end, stored as " << isoDate(anchor(*placed, false)) << ", is not on the point of "
+            << (typed && !typeFrom ? "the period typed" : "the point let go on");
+        if (!typed ||
+            (typed->substr(0, 10) >= chartedDays().first && typed->substr(0, 10) <= chartedDays().second))
+            m_placedNow = kind;
+        return detail;
+    }
+    // The first and last days of the charted company's rows in the chart's period.
+    std::pair<std::string, std::string> chartedDays() {
+        db::RowSet rows = database().query(
+            R"(SELECT MIN(substr("DATE", 1, 10)), MAX(substr("DATE", 1, 10)) FROM )" +
+                dailyTable(chartedCompany()) +
+                R"( WHERE "COMPANYID" = ? AND "isDELETED" = 0 AND substr("DATE", 1, 10) BETWEEN ? AND ?)",
+            {chartedCompany(), periodStart(), m_chartedUpTo});
+        return {rows.textOrEmpty(0), rows.textOrEmpty(1)};
+    }
+
+    std::set<gdi::COLORREF> drawingColours() override {
+        std::set<gdi::COLORREF> colours;
+        for (LONG kind = 0; kind < frame::chart::kDrawingKindCount; ++kind)
+            for (com::SHORT i = 0; i < frame::chart::DrawingCount(extension(), kind); ++i)
+                if (LONG c = 0; frame::chart::DrawingAt(extension(), kind, i)->get_Color(&c) == com::S_OK)
+                    colours.insert(static_cast<gdi::COLORREF>(c) & 0xFFFFFF);
+        return colours;
     }
 
     // A drawing as the chart holds it: its kind and its stored ends, dates and prices.
@@ -247,47 +463,80 @@ protected:
         LONG kind = 0;
         std::string from, to;
         double fromPrice = 0, toPrice = 0;
+        bool free = true;  // drawn on the prices chosen, not on a series (whose prices it then follows)
     };
     std::vector<Drawn> drawings() {
         std::vector<Drawn> all;
         for (LONG kind = 0; kind <= 9; ++kind)
             for (com::SHORT i = 0; i < frame::chart::DrawingCount(extension(), kind); ++i) {
                 const auto line = frame::chart::DrawingAt(extension(), kind, i);
+                com::VARIANT_BOOL free = com::VARIANT_TRUE;
+                line->get_FreeDraw(&free);
                 all.push_back({kind, isoDate(anchor(*line, true)), isoDate(anchor(*line, false)),
-                               price(*line, true), price(*line, false)});
+                               price(*line, true), price(*line, false), free != com::VARIANT_FALSE});
             }
         return all;
+    }
+    // Of `drawn` (read on the chart's interval), those whose ends lie on the periods from the chart's
+    // first point to its last: a newer day that moved the period's window on leaves the others outside
+    // the chart.
+    std::vector<Drawn> withinChartedPeriods(std::vector<Drawn> drawn) {
+        double first = 0, last = 0;
+        const LONG points = chartObject().model().pointCount();
+        if (points == 0 || chartObject().model().xValue(0, &first) != com::S_OK ||
+            chartObject().model().xValue(points - 1, &last) != com::S_OK)
+            return {};
+        const int interval = chartWindow().chartChoices().interval;
+        std::erase_if(drawn, [&](const Drawn& d) {
+            return periodDate(std::min(d.from, d.to), interval) < isoDate(first) ||
+                   periodDate(std::max(d.from, d.to), interval) > isoDate(last);
+        });
+        return drawn;
     }
     static std::string described(const std::vector<Drawn>& drawn) {
         std::string text;
         for (const Drawn& d : drawn) {
             char ends[160];
-            std::snprintf(ends, sizeof ends, "; kind %d from %s at %g to %s at %g", static_cast<int>(d.kind),
-                          d.from.c_str(), d.fromPrice, d.to.c_str(), d.toPrice);
+            std::snprintf(ends, sizeof ends, "; kind %d from %s at %g to %s at %g%s",
+                          static_cast<int>(d.kind), d.from.c_str(), d.fromPrice, d.to.c_str(), d.toPrice,
+                          d.free ? "" : " on a series");
             text += ends;
         }
         return text;
     }
     // The same drawings with the same ends; a stored price is written with the price axis's decimals of
     // the moment it is stored, so it may be rounded anew.
-    static bool sameDrawings(const std::vector<Drawn>& a, const std::vector<Drawn>& b) {
+    // The drawings of a kind may come back in another order.
+    static bool sameDrawings(std::vector<Drawn> a, std::vector<Drawn> b) {
         const auto near = [](double x, double y) { return std::abs(x - y) <= 0.006 + 1e-4 * std::abs(y); };
+        const auto order = [](const Drawn& x, const Drawn& y) {
+            return std::tie(x.kind, x.from, x.to, x.fromPrice) < std::tie(y.kind, y.from, y.to, y.fromPrice);
+        };
+        std::sort(a.begin(), a.end(), order);
+        std::sort(b.begin(), b.end(), order);
         return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const Drawn& x, const Drawn& y) {
-            return x.kind == y.kind && x.from == y.from && x.to == y.to && near(x.fromPrice, y.fromPrice) &&
-                   near(x.toPrice, y.toPrice);
+            return x.kind == y.kind && x.from == y.from && x.to == y.to && x.free == y.free &&
+                   (!x.free || (near(x.fromPrice, y.fromPrice) && near(x.toPrice, y.toPrice)));
         });
     }
     // A company's drawings stay as the user left them, whatever is charted in between: over the same
-    // period on the same interval and adjustment with the same ends (adjusted, a price moves with the
-    // split), on another as many. Only the drawing steps and the keys change them.
+    // period, ending on the same newest day of the market, on the same interval and adjustment with the
+    // same ends (adjusted, a price moves with the split), on another as many. Only the drawing steps and
+    // the keys change them; a newer day moves the period's window, which may leave a drawing's start
+    // behind.
     void checkDrawingsKept(bool changedByStep) {
+        const std::optional<LONG> placed = std::exchange(m_placedNow, std::nullopt);
         LONG type = -1;
         chart().get_ChartType(&type);
         if (type != kAnalyticalType || chartObject().model().pointCount() == 0)
             return;
         const std::int32_t company = chartedCompany();
         const auto& choices = chartWindow().chartChoices();
-        const std::string shown = std::to_string(company) + "/" + std::to_string(choices.period);
+        db::RowSet newest = database().query(R"(SELECT MAX(substr("DATE", 1, 10)) FROM )" +
+                                                 dailyTable(company) + R"( WHERE substr("DATE", 1, 10) <= ?)",
+                                             {m_chartedUpTo});
+        const std::string shown =
+            std::to_string(company) + "/" + std::to_string(choices.period) + "/" + newest.textOrEmpty(0);
         const std::string key =
             shown + "/" + std::to_string(choices.interval) + "/" + std::to_string(choices.adjusted);
         const std::vector<Drawn> now = drawings();
@@ -297,10 +546,29 @@ protected:
                 EXPECT_TRUE(sameDrawings(now, kept->second))
                     << "the drawings of company " << company << " were changed:" << described(now)
                     << "; they were" << described(kept->second);
-            } else if (const auto many = m_drawingCounts.find(shown); many != m_drawingCounts.end()) {
+            } else {
+                // A drawing whose day lies before the chart's first day or after its last (placed on a
+                // longer period, or typed there) shows only where its period is the first or last one:
+                // a longer interval shows all a shorter one shows.
+                for (const auto& [interval, many] : m_shownCounts[shown]) {
+                    this->count("drawings-kept");
+                    const bool fewer = now.size() <= many, more = now.size() >= many;
+                    EXPECT_TRUE(interval > choices.interval   ? fewer
+                                : interval < choices.interval ? more
+                                                              : fewer && more)
+                        << now.size() << " drawings of company " << company << " on interval "
+                        << choices.interval << "," << described(now) << "; " << many << " on interval "
+                        << interval;
+                }
+            }
+            // What was placed on the chart's own days shows on every interval.
+            for (const auto& [kind, many] : m_placedKinds[shown]) {
                 this->count("drawings-kept");
-                EXPECT_EQ(now.size(), many->second)
-                    << "drawings of company " << company << " on interval " << choices.interval;
+                EXPECT_GE(
+                    std::count_if(now.begin(), now.end(), [&](const Drawn& d) { return d.kind == kind; }),
+                    many)
+                    << "a drawing of kind " << kind << " placed on the chart's days is missing on interval "
+                    << choices.interval << ":" << described(now);
             }
         }
         if (changedByStep) {
@@ -308,14 +576,22 @@ protected:
                 return entry.first.starts_with(std::to_string(company) + "/");
             };
             std::erase_if(m_drawingsOf, ofCompany);
-            std::erase_if(m_drawingCounts, ofCompany);
+            std::erase_if(m_shownCounts, ofCompany);
+            if (placed)
+                ++m_placedKinds[shown][*placed];
+            else
+                std::erase_if(m_placedKinds, ofCompany);
         }
         m_drawingsOf[key] = now;
-        m_drawingCounts[shown] = now.size();
+        m_shownCounts[shown][choices.interval] = now.size();
     }
 
     std::map<std::string, std::vector<Drawn>> m_drawingsOf;  // by company, period, interval and adjustment
-    std::map<std::string, std::size_t> m_drawingCounts;      // by company and period
+    // By company, period and newest day: the drawings shown on each interval, and the drawings of each kind
+    // that the walk placed on the chart's own days.
+    std::map<std::string, std::map<int, std::size_t>> m_shownCounts;
+    std::map<std::string, std::map<LONG, long>> m_placedKinds;
+    std::optional<LONG> m_placedNow;  // the kind the step placed on the chart's own days
 };
 
 }  // namespace userwalk

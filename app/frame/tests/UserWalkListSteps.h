@@ -2,6 +2,7 @@
 // watch-list edits, and imports of data files; each checked against the database and the chart.
 #pragma once
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStringList>
 
@@ -10,6 +11,7 @@
 #include "UserWalkChartSteps.h"
 #include "UserWalkSteps.h"
 #include "appdata/update/UpdateHooks.h"
+#include "com/Yield.h"
 #include "db/Connection.h"
 #include "frame/LanguageTable.h"
 #include "frame/frmBulkData.h"
@@ -305,6 +307,47 @@ protected:
         count("watch-list-click");
         EXPECT_EQ(tarnwick::RecordKey(chartedCompany()), key) << "a click on " << key << " did not chart it";
         return ", then " + key + " charted";
+    }
+    // A click on a listed company and one to eight Down keys without waiting: the keys come at the
+    // first yield of the click's fill (while the hourglass shows), or after it when the fill never
+    // yields. Once everything has settled the chart shows the company of the list's current row.
+    std::string pressKeysDuringAFill(Rng& rng) {
+        QTreeWidget& tree = watchListWindow().lsvWL().widget();
+        const int rows = tree.topLevelItemCount();
+        if (rows < 2)
+            return "(too few companies listed)";
+        const int row = static_cast<int>(pick(rng, static_cast<std::size_t>(rows - 1)));
+        const int keys =
+            1 + static_cast<int>(pick(rng, static_cast<std::size_t>(std::min(8, rows - 1 - row))));
+        tree.setFocus();
+        int pressed = 0, duringFill = 0;
+        const auto pressDown = [&] {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(&tree, &down);
+            ++pressed;
+        };
+        const com::YieldHook before = com::setYieldHook([&] {
+            if (QApplication::overrideCursor() != nullptr)
+                for (; pressed < keys; ++duringFill)
+                    pressDown();
+            QApplication::processEvents();
+        });
+        clickListed(tree.topLevelItem(row));
+        com::setYieldHook(before);
+        while (pressed < keys)
+            pressDown();
+        for (int pass = 0; pass < 5; ++pass)
+            processEvents();
+        const std::string current =
+            tree.currentItem() ? frame::ReportListView::keyOf(*tree.currentItem()) : "";
+        count("keys-during-fill");
+        EXPECT_EQ(current, frame::ReportListView::keyOf(*tree.topLevelItem(std::min(row + keys, rows - 1))))
+            << keys << " Down keys from row " << row << " left the list elsewhere";
+        EXPECT_EQ(tarnwick::RecordKey(chartedCompany()), current)
+            << "the chart is not on the list's current company after " << keys << " Down keys, " << duringFill
+            << " of them during the fill";
+        return "row " + std::to_string(row) + ", " + std::to_string(keys) + " Down keys, " +
+               std::to_string(duringFill) + " during the fill, " + current;
     }
     int m_watchListEdits = 0;
 

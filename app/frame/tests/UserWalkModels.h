@@ -108,7 +108,7 @@ inline std::vector<std::optional<double>> ParabolicSar(const std::vector<double>
 
 // The relative strength index over `periods`, Wilder's averages of the gains and losses seeded by
 // their plain means over the first `periods` changes; a value from the change after the seed on. With
-// no losses the gains divide themselves (50), with no gains it is 0.
+// no gains it is 0, with gains and no losses 100.
 inline std::vector<std::optional<double>> RelativeStrength(const std::vector<double>& source, int periods) {
     const std::size_t n = source.size(), p = static_cast<std::size_t>(std::max(periods, 1));
     std::vector<std::optional<double>> rsi(n);
@@ -124,8 +124,7 @@ inline std::vector<std::optional<double>> RelativeStrength(const std::vector<dou
     for (std::size_t i = p + 1; i < n; ++i) {
         gain = ((p - 1.0) * gain + std::max(source[i] - source[i - 1], 0.0)) / static_cast<double>(p);
         loss = ((p - 1.0) * loss + std::max(source[i - 1] - source[i], 0.0)) / static_cast<double>(p);
-        const double strength = gain == 0 ? 0 : gain / (loss == 0 ? gain : loss);
-        rsi[i] = 100 - 100 / (1 + strength);
+        rsi[i] = gain == 0 ? 0 : loss == 0 ? 100 : 100 - 100 / (1 + gain / loss);
     }
     return rsi;
 }

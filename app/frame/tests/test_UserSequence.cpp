@@ -1,6 +1,7 @@
 // A user's random walk through the assembled program: switching companies by symbol, watch list and
 // search, price displays, studies, chart types, zoom, grids and legend, period, interval and
-// adjustment, window sizes and docks, the axes' pop-up menus, a drawing, templates, watch lists, an
+// adjustment, window sizes and docks, the axes' pop-up menus, drawings of every kind at the chart's edges
+// and typed dates, keys faster than a fill, grids switched off and on, templates, watch lists, an
 // update from a data server on the loopback interface and imports of data files. After every step the chart
 // must still show what the user chose, and the values it shows must be the database's. The walk is seeded: a
 // failing seed prints the steps that reproduce it. TARNWICK_USER_STEPS sets the length of a walk (longer runs
@@ -77,6 +78,13 @@ constexpr const char* kCheckKinds[] = {
     "restart",
     "restart-look",
     "drawings-kept",
+    "edge-drawing",
+    "typed-date",
+    "hover-past-end",
+    "end-drag",
+    "keys-during-fill",
+    "grid-dotted",
+    "element-values",
     "periods",
     "sar",
     "rsi",
@@ -158,6 +166,7 @@ protected:
             chartedAnew(rereads(command->run));
             checkChart(done.back());
             checkDrawingsKept(command->run == &UserSequenceTest::addOrRemoveDrawing ||
+                              command->run == &UserSequenceTest::drawAtAnEdge ||
                               command->run == &UserSequenceTest::pressKey);
             // Whatever the program traps it writes to its error log, where the user never looks.
             const std::string logged = errorLog();
@@ -211,10 +220,11 @@ protected:
     // groups again the rows last read).
     static bool rereads(std::string (UserSequenceTest::*run)(Rng&)) {
         static constexpr std::string (UserSequenceTest::*kRereading[])(Rng&) = {
-            &UserSequenceTest::chartBySymbol,    &UserSequenceTest::chartFromWatchList,
-            &UserSequenceTest::chartFromSearch,  &UserSequenceTest::choosePeriod,
-            &UserSequenceTest::toggleAdjustment, &UserSequenceTest::restart,
-            &UserSequenceTest::updateFromServer, &UserSequenceTest::editWatchList,
+            &UserSequenceTest::chartBySymbol,        &UserSequenceTest::chartFromWatchList,
+            &UserSequenceTest::chartFromSearch,      &UserSequenceTest::choosePeriod,
+            &UserSequenceTest::toggleAdjustment,     &UserSequenceTest::restart,
+            &UserSequenceTest::updateFromServer,     &UserSequenceTest::editWatchList,
+            &UserSequenceTest::pressKeysDuringAFill,
         };
         return std::find(std::begin(kRereading), std::end(kRereading), run) != std::end(kRereading);
     }
@@ -238,6 +248,8 @@ protected:
             {"dock", 2, &UserSequenceTest::toggleDock},
             {"axis-menu", 2, &UserSequenceTest::rightClickAxis},
             {"drawing", 1, &UserSequenceTest::addOrRemoveDrawing},
+            {"edge-drawing", 2, &UserSequenceTest::drawAtAnEdge},
+            {"keys-during-fill", 2, &UserSequenceTest::pressKeysDuringAFill},
             {"key", 2, &UserSequenceTest::pressKey},
             {"series-click", 2, &UserSequenceTest::clickSeries},
             {"restart", 1, &UserSequenceTest::restart},
@@ -354,12 +366,29 @@ protected:
         return "";
     }
 
+    // One of the grid buttons or the legend's; or, half the time, both grid buttons switched off and on
+    // again (pressed on first where off), after which every grid line of every pane is dotted.
     std::string toggleGridOrLegend(Rng& rng) {
         static const LONG kCommands[] = {korvel::kCommandVerticalGrid, korvel::kCommandHorizontalGrid,
                                          korvel::kCommandLegendBox};
-        const LONG id = kCommands[pick(rng, 3)];
-        chartAction(id)->trigger();
-        return std::to_string(id);
+        if (pick(rng, 2) == 0) {
+            const LONG id = kCommands[pick(rng, 3)];
+            chartAction(id)->trigger();
+            return std::to_string(id);
+        }
+        for (const LONG id : {korvel::kCommandVerticalGrid, korvel::kCommandHorizontalGrid}) {
+            if (!chartAction(id)->isChecked())
+                chartAction(id)->trigger();
+            for (int press = 0; press < 2; ++press) {
+                chartAction(id)->trigger();
+                processEvents();
+            }
+        }
+        LONG type = -1;
+        chart().get_ChartType(&type);
+        if (type == kAnalyticalType && chartObject().model().pointCount() > 0)
+            checkGridDotted(onScreen());
+        return "both grids off and on";
     }
 
     // The chart settings' boxes of the sector and the general index, shown beside the prices.
@@ -569,16 +598,25 @@ protected:
     std::string restart(Rng&) {
         const std::string before = chartState();
         const std::vector<Drawn> drawn = drawings();
+        LONG type = -1;
+        chart().get_ChartType(&type);
+        // The days imported since the company was last charted show after the restart, and may move the
+        // period's window on; a special chart's drawings are read on its elements' dates.
+        const bool newDays = m_chartedUpTo != "9999-12-31";
         const std::optional<std::string> looked = lookAfterRestart();
         const QSize size = frameWindow().size();
         restartProgram();
+        m_chartedUpTo = "9999-12-31";
         frameWindow().resize(size);
         processEvents();
         count("restart");
         EXPECT_EQ(chartState(), before) << "what the restart brought back";
-        EXPECT_TRUE(sameDrawings(drawings(), drawn))
-            << "the drawings after the restart:" << described(drawings())
-            << "; before it:" << described(drawn);
+        if (type == kAnalyticalType || !newDays) {
+            const std::vector<Drawn> kept = type == kAnalyticalType ? withinChartedPeriods(drawn) : drawn;
+            EXPECT_TRUE(sameDrawings(drawings(), kept))
+                << "the drawings after the restart:" << described(drawings())
+                << "; before it, those inside the chart:" << described(kept);
+        }
         if (looked) {
             count("restart-look");
             EXPECT_EQ(look(), *looked) << "the marked template's look after the restart";
