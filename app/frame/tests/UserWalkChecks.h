@@ -48,6 +48,8 @@ constexpr com::SHORT kCandlestickDisplay = 3;
 // pixel, and a dash's gap is 6 pixels, so the first or last point of the line, with the line on one
 // side only, may show it no nearer.
 constexpr LONG kCloseReach = 7;
+// Columns either side of a point where a drawing's dash may lie while its gap covers the point.
+constexpr LONG kDashReach = 8;
 // The highlight of a drawing under the mouse or selected, RGB 0, 120, 215.
 constexpr gdi::COLORREF kHighlightColour = 0xD77800;
 
@@ -301,8 +303,9 @@ protected:
             if (s != p.open && s != p.high && s != p.low && s != p.close && visible(s) && axisOf(s) >= 0 &&
                 axisOf(s) < 4)
                 over.push_back(colour(s));
-        for (const gdi::COLORREF c : drawingInk(colours))
-            over.push_back(c);
+        // A dashed drawing's gaps are painted in the plot's colour: a figure within a dash of its ink may
+        // lie under a gap.
+        const std::vector<gdi::COLORREF> drawn = drawingInk(colours);
         const korvel::KvlRect area = chartObject().model().plotRect();
         const auto range = chartObject().model().visibleRange(korvel::kXAxis);
         std::vector<LONG> points = visiblePoints({p.open, p.high, p.low, p.close});
@@ -397,7 +400,8 @@ protected:
             const auto [x, top, bottom] = rows(point);
             return inside(x) && !underLegend(x, top, bottom) && !alongItsGrid(top, bottom) &&
                    !underDrawing(drawings, x, top, bottom) &&
-                   (over.empty() || !colourBetween(image, x, top, bottom, over, reach));
+                   (over.empty() || !colourBetween(image, x, top, bottom, over, reach)) &&
+                   (drawn.empty() || !colourBetween(image, x, top, bottom, drawn, reach + kDashReach));
         };
         std::vector<LONG> chosen = spread(points, usable);
         if (!points.empty() && std::find(chosen.begin(), chosen.end(), points.back()) == chosen.end() &&
@@ -466,15 +470,17 @@ protected:
             };
             // Another pane's series may run over this pane (a study's dots beyond its pane's edge), and
             // the user's drawings over any pane.
-            std::vector<gdi::COLORREF> drawn = drawingInk(pane);
+            const std::vector<gdi::COLORREF> drawn = drawingInk(pane);
+            std::vector<gdi::COLORREF> others;
             for (LONG other = 0; other < count_; ++other)
                 if (visible(other) && axisOf(other) != axis &&
                     std::find(pane.begin(), pane.end(), colour(other)) == pane.end())
-                    drawn.push_back(colour(other));
+                    others.push_back(colour(other));
             const std::vector<LONG> chosen = spread(points, [&](LONG point) {
                 const auto [x, y] = pixelOf(point);
                 return x > plot.left + 1 && x < plot.right - 2 && !hidden(point, y) &&
-                       !underLegend(x, y - 2, y + 2) && !colourBetween(image, x, y - 2, y + 2, drawn);
+                       !underLegend(x, y - 2, y + 2) && !colourBetween(image, x, y - 2, y + 2, others) &&
+                       !colourBetween(image, x, y - 2, y + 2, drawn, kDashReach);
             });
             std::string missing;
             for (const LONG point : chosen) {

@@ -2,7 +2,9 @@
 // selected, dragged and deleted, and the drawings each company keeps from step to step.
 #pragma once
 
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -437,7 +439,20 @@ protected:
         if (!typed ||
             (typed->substr(0, 10) >= chartedDays().first && typed->substr(0, 10) <= chartedDays().second))
             m_placedNow = kind;
-        return detail;
+        // Half the time the company is charted again at once from the symbol box (no import waits to
+        // show): its drawings are stored and laid anew, each end on the point it was on.
+        if (pick(rng, 2) != 0 || m_chartedUpTo != "9999-12-31")
+            return detail;
+        const std::vector<Drawn> laid = drawings();
+        db::RowSet ticker =
+            database().query(R"(SELECT "TICKER" FROM "Company" WHERE "ID" = ?)", {chartedCompany()});
+        settingsControl<QLineEdit>("txtSymbol")->setText(QString::fromStdString(ticker.textOrEmpty(0)));
+        settingsControl<QAbstractButton>("cmdRefresh")->click();
+        processEvents();
+        count("drawings-recharted");
+        EXPECT_TRUE(sameDrawings(drawings(), laid))
+            << "charted again, the drawings:" << described(drawings()) << "; before:" << described(laid);
+        return detail + ", charted again";
     }
     // The first and last days of the charted company's rows in the chart's period.
     std::pair<std::string, std::string> chartedDays() {
@@ -521,9 +536,10 @@ protected:
     }
     // A company's drawings stay as the user left them, whatever is charted in between: over the same
     // period, ending on the same newest day of the market, on the same interval and adjustment with the
-    // same ends (adjusted, a price moves with the split), on another as many. Only the drawing steps and
-    // the keys change them; a newer day moves the period's window, which may leave a drawing's start
-    // behind.
+    // same ends (adjusted, a price moves with the split); on a longer interval at least as many as on a
+    // shorter one, and those the walk placed on the chart's own days on every interval. Only the drawing
+    // steps and the keys change them; a newer day moves the period's window, which may leave a drawing's
+    // start behind.
     void checkDrawingsKept(bool changedByStep) {
         const std::optional<LONG> placed = std::exchange(m_placedNow, std::nullopt);
         LONG type = -1;

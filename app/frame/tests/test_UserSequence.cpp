@@ -79,6 +79,7 @@ constexpr const char* kCheckKinds[] = {
     "restart-look",
     "drawings-kept",
     "edge-drawing",
+    "drawings-recharted",
     "typed-date",
     "hover-past-end",
     "end-drag",
