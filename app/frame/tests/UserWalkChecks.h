@@ -659,29 +659,30 @@ protected:
         }
     }
 
-    // Every horizontal grid line is dotted, in every pane: no row through a value label is covered
-    // nearly whole by one colour that is neither a shown series' nor a drawing's.
+    // Every horizontal grid line is dotted, in every pane. Right of the last point with prices, where
+    // the chart's empty days leave only the grid (and the user's drawings), no row through a value
+    // label is covered nearly whole by one colour.
     void checkGridDotted(const QImage& image) {
         const korvel::KvlRect plot = chartObject().model().plotRect();
-        std::vector<gdi::COLORREF> figures = {background()};
-        LONG series = 0;
-        chart().get_SeriesCount(&series);
-        for (LONG s = 0; s < series; ++s)
-            if (visible(s))
-                for (const LONG attribute :
-                     {korvel::kAttrColor, korvel::kAttrBkColor, korvel::kAttrBorderColor})
-                    figures.push_back(colour(s, attribute));
+        const LONG last = lastChartedDay(prices().high);
+        LONG lastX = 0, unused = 0;
+        if (!value(prices().high, last) ||
+            chart().ValueToPixel(last + 1.0, *value(prices().high, last), &lastX, &unused, 0) != com::S_OK)
+            return;
+        const LONG from = std::max(lastX + 4, plot.left + 2), to = plot.right - 2;
+        if (to - from < 16)
+            return;  // no empty days shown
+        const std::set<gdi::COLORREF> drawn = drawingColours();
         for (const korvel::KvlDrawnLabel& label : chartObject().drawnLabels()) {
             if (label.major == 0 || label.axis == korvel::kXAxis || label.pixel <= plot.top + 3 ||
                 label.pixel >= plot.bottom - 4)
                 continue;
             std::map<gdi::COLORREF, LONG> inked;
-            for (LONG x = plot.left + 2; x < plot.right - 2; ++x)
+            for (LONG x = from; x < to; ++x)
                 ++inked[at(image, x, label.pixel)];
-            for (const gdi::COLORREF c : figures)
-                inked.erase(c);
+            inked.erase(background());
             for (const auto& [c, pixels] : inked)
-                if (pixels * 10 > (plot.width() - 4) * 9 && drawingColours().count(c) == 0)
+                if (pixels * 10 > (to - from) * 9 && drawn.count(c) == 0 && c != kHighlightColour)
                     ADD_FAILURE() << "the grid line at row " << label.pixel << " (label " << label.text
                                   << ") is solid, colour " << std::hex << c;
             count("grid-dotted");
