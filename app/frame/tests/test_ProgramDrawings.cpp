@@ -323,16 +323,30 @@ TEST_F(ProgramDrawingsTest, HoveringALineHighlightsIt) {
         moveTo(pixel(mid, m_high + (m_high - m_low)));
     }
     // Zoomed in to two points, a sloped line over the whole chart through the middle of the plot: its ends
-    // lie a hundred thousand pixels off the plot, and the mouse on it lights it.
+    // lie a hundred thousand pixels off the plot, the mouse on it lights it, and a drag there moves it
+    // whole.
     chartWindow().Korvel1()->toolBar()->actionFor(static_cast<com::SHORT>(korvel::kCommandZoom))->trigger();
     drag(pixel(100, m_high), pixel(102, m_high));
     const auto [low, high] = priceRange();
     const double level = (low + high) / 2, rise = (high - low) / 1000;
-    trendLine(1, level - rise * 100, m_last, level + rise * (m_last - 101));
+    const auto line = trendLine(1, level - rise * 100, m_last, level + rise * (m_last - 101));
     const QPoint zoomed = pixel(101, level);
     ASSERT_GT(std::abs(pixel(1, level).x() - zoomed.x()), 32768);
     moveTo(zoomed);
     EXPECT_TRUE(highlightNear(painted(), zoomed));
+    // Selected and dragged up 20 rows there, both ends keep their days and rise alike.
+    click(zoomed);
+    drag(zoomed, zoomed - QPoint(0, 20));
+    EXPECT_EQ(anchor(*line, true), dateOf(1));
+    EXPECT_EQ(anchor(*line, false), dateOf(m_last));
+    const auto price = [&](bool start) {
+        com::Bstr text;
+        EXPECT_EQ(start ? line->get_FromPrice(&text) : line->get_ToPrice(&text), com::S_OK);
+        return std::stod(text.toUtf8());
+    };
+    const double raised = price(true) - (level - rise * 100);
+    EXPECT_NEAR(raised, 20 * pricePerPixel(), 2 * pricePerPixel() + 0.01);
+    EXPECT_NEAR(price(false) - (level + rise * (m_last - 101)), raised, 0.011);
     EXPECT_EQ(errorLog(), "");
 }
 

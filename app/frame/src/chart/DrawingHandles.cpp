@@ -195,6 +195,18 @@ void DrawingHandles::moveDrawingToHandle() {
                          {0, 0, &glossor::IGlosxPoints::put_X2, &glossor::IGlosxPoints::put_Y2}};
     for (int i = 0; i < 2; ++i)
         need(chart_.PixelToValue(px[i], py[i], &ends[i].x, &ends[i].y, 0), "PixelToValue");
+    // An end whose highlight was cut short (a chart zoomed in far) lies beyond the annotation's pixels:
+    // it moves from where it lies by as much as the cut end moved.
+    const auto drawing = DrawingAt(*extension_, named.kind, named.index);
+    const HighlightEnds laid = HighlightEndsOf(chart_, *drawing);
+    for (int i = 0; i < 2; ++i)
+        if (laid.cut[i]) {
+            double x = 0;
+            double y = 0;
+            need(chart_.PixelToValue(laid.x[i], laid.y[i], &x, &y, 0), "PixelToValue");
+            ends[i].x = laid.position[i] + (ends[i].x - x);
+            ends[i].y = laid.price[i] + (ends[i].y - y);
+        }
     com::LONG count = 0;
     need(chart_.get_PointCount(&count), "PointCount");
     const double last = static_cast<double>(count);
@@ -218,7 +230,6 @@ void DrawingHandles::moveDrawingToHandle() {
     keepOnChart(ends[0], ends[1], ends[0].x > last, last);
     keepOnChart(ends[1], ends[0], ends[1].x > last, last);
 
-    const auto drawing = DrawingAt(*extension_, named.kind, named.index);
     const loc::LCID dates = DrawingDateLocale(*extension_);
     const auto dateText = [&](double x) {
         const com::vb::Checked<std::int32_t> point = com::vb::toInt32(x);

@@ -272,33 +272,40 @@ std::array<double, 4> withinShortRange(std::array<double, 4> line) {
 
 }  // namespace
 
+HighlightEnds HighlightEndsOf(korvel::IKvlChart& chart, dravik::IDrawFeature& drawing) {
+    const auto extension = FinancialExtensionOf(chart);
+    const loc::LocaleInfo dates = loc::LocaleRegistry::find(DrawingDateLocale(*extension));
+    HighlightEnds ends;
+    std::array<double, 4> pixels{};
+    const auto end = [&](int i, auto getDate, auto getPrice, const char* dateName, const char* priceName) {
+        ends.position[i] = ValueIndex(chart, dateOf(textOf(drawing, getDate, dateName), dates, chart));
+        ends.price[i] = priceOf(textOf(drawing, getPrice, priceName), dates);
+        com::LONG px = 0;
+        com::LONG py = 0;
+        need(chart.ValueToPixel(ends.position[i], ends.price[i], &px, &py, 0), "ValueToPixel");
+        pixels[2 * i] = static_cast<double>(px);
+        pixels[2 * i + 1] = static_cast<double>(py);
+    };
+    end(0, &dravik::IDrawFeature::get_From, &dravik::IDrawFeature::get_FromPrice, "From", "FromPrice");
+    end(1, &dravik::IDrawFeature::get_To, &dravik::IDrawFeature::get_ToPrice, "To", "ToPrice");
+    const std::array<double, 4> kept = withinShortRange(pixels);
+    for (int i = 0; i < 2; ++i) {
+        ends.x[i] = toShort(kept[2 * i]);
+        ends.y[i] = toShort(kept[2 * i + 1]);
+        ends.cut[i] = kept[2 * i] != pixels[2 * i] || kept[2 * i + 1] != pixels[2 * i + 1];
+    }
+    return ends;
+}
+
 void SetLineOverDrawing(korvel::IKvlChart& chart, dravik::IDrawFeature& drawing,
                         glossor::IGlosxObject& line) {
     Trap("SetLineOverDrawing", [&] {
-        com::ComPtr<com::IUnknown> object;
-        const auto extension = FinancialExtensionOf(chart);
-        const loc::LocaleInfo dates = loc::LocaleRegistry::find(DrawingDateLocale(*extension));
-        const auto pixel = [&](auto getDate, auto getPrice, const char* dateName, const char* priceName) {
-            const std::int32_t point =
-                ValueIndex(chart, dateOf(textOf(drawing, getDate, dateName), dates, chart));
-            const double value = priceOf(textOf(drawing, getPrice, priceName), dates);
-            com::LONG px = 0;
-            com::LONG py = 0;
-            need(chart.ValueToPixel(point, value, &px, &py, 0), "ValueToPixel");
-            return std::pair{px, py};
-        };
-        const auto [px1, py1] =
-            pixel(&dravik::IDrawFeature::get_From, &dravik::IDrawFeature::get_FromPrice, "From", "FromPrice");
-        const auto [px2, py2] =
-            pixel(&dravik::IDrawFeature::get_To, &dravik::IDrawFeature::get_ToPrice, "To", "ToPrice");
-        const std::array<double, 4> ends =
-            withinShortRange({static_cast<double>(px1), static_cast<double>(py1), static_cast<double>(px2),
-                              static_cast<double>(py2)});
+        const HighlightEnds ends = HighlightEndsOf(chart, drawing);
         const auto points = pointsOf(line);
-        need(points->put_Y1(toShort(ends[1])), "Y1");
-        need(points->put_X1(toShort(ends[0])), "X1");
-        need(points->put_X2(toShort(ends[2])), "X2");
-        need(points->put_Y2(toShort(ends[3])), "Y2");
+        need(points->put_Y1(ends.y[0]), "Y1");
+        need(points->put_X1(ends.x[0]), "X1");
+        need(points->put_X2(ends.x[1]), "X2");
+        need(points->put_Y2(ends.y[1]), "Y2");
     });
 }
 

@@ -32,6 +32,17 @@ std::int32_t ValueIndex(korvel::IKvlChart& chart, double date);
 // The line through (x1, y1) and (x2, y2): its y at x = v, or with `giveX` its x at y = v. 0 (logged)
 // for a line it cannot answer (x1 = x2, or a level line asked for an x).
 double GetValueFromLineEqn(double x1, double y1, double x2, double y2, double v, bool giveX);
+// A drawing's two ends as chart positions (1-based) and prices, and the pixels its annotation line
+// takes for them: their own, or where the line leaves the 16 bits an annotation holds (a chart zoomed
+// in far), rounded as the annotation keeps them.
+struct HighlightEnds {
+    double position[2] = {};
+    double price[2] = {};
+    std::int16_t x[2] = {};
+    std::int16_t y[2] = {};
+    bool cut[2] = {};
+};
+HighlightEnds HighlightEndsOf(korvel::IKvlChart& chart, dravik::IDrawFeature& drawing);
 // Lays the annotation line over the drawing's two ends.
 void SetLineOverDrawing(korvel::IKvlChart& chart, dravik::IDrawFeature& drawing, glossor::IGlosxObject& line);
 // Marks the line as the highlight of drawing `index` of `kind`.
