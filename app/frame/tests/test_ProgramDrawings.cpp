@@ -347,6 +347,19 @@ TEST_F(ProgramDrawingsTest, HoveringALineHighlightsIt) {
     const double raised = price(true) - (level - rise * 100);
     EXPECT_NEAR(raised, 20 * pricePerPixel(), 2 * pricePerPixel() + 0.01);
     EXPECT_NEAR(price(false) - (level + rise * (m_last - 101)), raised, 0.011);
+    // Zoomed out with the tool bar's button, the mouse away from the chart: the highlight laid in the zoom
+    // goes with it.
+    chartWindow()
+        .Korvel1()
+        ->toolBar()
+        ->actionFor(static_cast<com::SHORT>(korvel::kCommandZoomOut))
+        ->trigger();
+    const QImage out = painted();
+    int lit = 0;
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            lit += out.pixel(x, y) == kHighlightRgb ? 1 : 0;
+    EXPECT_EQ(lit, 0);
     EXPECT_EQ(errorLog(), "");
 }
 

@@ -367,9 +367,12 @@ void ChartEvents::connectChart() {
         if (args.size() >= 2 && args[1].i4Ref() != nullptr && extension_) {
             com::LONG* result = args[1].i4Ref();
             Trap("Korvel1_InternalCommand", [&] {
-                // A chart type's command: the analytical chart's drawings do not show on the next type,
-                // nor may their handles and highlight.
-                if (args[0].i4() >= korvel::kFirstExtensionCommandId && handles_)
+                // A chart type's command (the analytical chart's drawings do not show on the next type)
+                // or Zoom Out (the drawings move under a mouse that is on the tool bar): the handles and
+                // highlight laid at the old place go.
+                if ((args[0].i4() >= korvel::kFirstExtensionCommandId ||
+                     args[0].i4() == korvel::kCommandZoomOut) &&
+                    handles_)
                     handles_->clearHandles();
                 *result = ChartInternalCommand(chart_, *extension_, args[0].i4(), *result, links_);
                 // The chart's Properties edits the drawing whose handle is selected, as the handle's own

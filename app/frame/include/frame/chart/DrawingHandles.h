@@ -48,7 +48,7 @@ public:
     bool showSelectedDrawingProperties();
 
     // Takes every handle and highlight off the chart: it is about to show another chart type, which
-    // does not show the drawings they stand for.
+    // does not show the drawings they stand for, or another range of its points.
     void clearHandles();
 
     bool hoverBusy() const { return hoverBusy_; }
