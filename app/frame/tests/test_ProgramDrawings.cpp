@@ -235,6 +235,14 @@ protected:
         return 0;
     }
     // Whether `colour` (the highlight's unless given) is at `at` or one pixel beside it.
+    // The pixels of the highlight's colour anywhere in the picture.
+    static int highlightPixels(const QImage& image) {
+        int lit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lit += image.pixel(x, y) == kHighlightRgb ? 1 : 0;
+        return lit;
+    }
     static bool highlightNear(const QImage& image, QPoint at, QRgb colour = kHighlightRgb) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
@@ -354,12 +362,7 @@ TEST_F(ProgramDrawingsTest, HoveringALineHighlightsIt) {
         ->toolBar()
         ->actionFor(static_cast<com::SHORT>(korvel::kCommandZoomOut))
         ->trigger();
-    const QImage out = painted();
-    int lit = 0;
-    for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x)
-            lit += out.pixel(x, y) == kHighlightRgb ? 1 : 0;
-    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(highlightPixels(painted()), 0);
     EXPECT_EQ(errorLog(), "");
 }
 
@@ -930,11 +933,7 @@ TEST_F(ProgramDrawingsTest, TheCopiedBitmapLeavesTheSelectionHandlesOut) {
     // Another chart type, with the mouse still: the handles and the highlight go with the line.
     ASSERT_EQ(chart().RunCommand(korvel::kFirstExtensionCommandId, 0), com::S_OK);
     const QImage figure = painted();
-    int lit = 0;
-    for (int y = 0; y < figure.height(); ++y)
-        for (int x = 0; x < figure.width(); ++x)
-            lit += figure.pixel(x, y) == kHighlightRgb ? 1 : 0;
-    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(highlightPixels(figure), 0);
     EXPECT_FALSE(handleAt(figure, start));
     EXPECT_FALSE(handleAt(figure, end));
     EXPECT_EQ(errorLog(), "");
